@@ -1,0 +1,76 @@
+// Searches over positions: the forward step-optimal solver and the backward (pulling) search
+// the generator builds levels from.
+#pragma once
+
+#include "board.hpp"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace vekgen {
+
+// A search node: a crate set and the man's cell. Forward, the man stands where the next push
+// starts (or anywhere, for a solved set); costs count steps.
+struct Node {
+    Key key;
+    uint32_t parent;
+    uint16_t g;
+    uint16_t h;
+    uint8_t man;
+    uint8_t pad[3];
+};
+
+class NodeTable {
+public:
+    explicit NodeTable(size_t reserve = 1 << 16);
+    // Returns the index of (key, man), adding it when new; `added` tells which.
+    uint32_t find(const Key& k, uint8_t man) const;
+    uint32_t insert(const Node& n, bool& added);
+    std::vector<Node> nodes;
+    static constexpr uint32_t kNone = 0xffffffffu;
+
+private:
+    void grow();
+    std::vector<uint32_t> slots_;
+    size_t mask_;
+};
+
+// Static helpers every search needs: push distances and dead cells.
+struct Tables {
+    explicit Tables(const Geometry& g);
+    const Geometry& geo;
+    std::vector<std::array<int16_t, N>> pushDist;  // per goal: pushes to bring a crate there
+    std::array<bool, N> dead{};                    // a crate here can never reach a goal
+    int lowerBound(const std::array<bool, N>& crate) const;
+    bool frozenDeadlock(const std::array<bool, N>& crate, int moved) const;
+
+private:
+    bool frozen(const std::array<bool, N>& crate, std::array<bool, N>& onPath, int c, bool& offGoal) const;
+};
+
+struct SolveResult {
+    bool solved = false;
+    bool exhausted = false;   // stopped by the node cap
+    std::string solution;
+    int lowerBound = 0;       // proven lower bound on the optimum
+    size_t nodes = 0;
+};
+
+// A* over (crate set, man cell) with dead cells and freeze deadlocks; step-optimal when
+// weight == 1. Stops after maxNodes nodes, reporting a lower bound.
+SolveResult solve(const Grid& tiles, size_t maxNodes, int maxCost, int weight = 1);
+
+// Backward search from the solved crate set by walks and pulls, in order of steps, up to
+// maxDepth steps or maxNodes nodes. Node 0 is the solved set with the man anywhere.
+struct BackResult {
+    NodeTable table;
+    int exactDepth = 0;  // every node with g <= exactDepth has its exact forward optimum
+    bool capped = false;
+};
+void searchBack(const Geometry& g, int maxDepth, size_t maxNodes, BackResult& out);
+
+// The forward solution from node `start` (man at `manStart`) to the solved set.
+std::string forwardFromBack(const Geometry& g, const BackResult& back, uint32_t start, int manStart);
+
+}  // namespace vekgen
