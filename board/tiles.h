@@ -1,0 +1,57 @@
+// Tile codes, grid geometry and the packed move record shared by every part of the game.
+#pragma once
+#include <array>
+#include <cstdint>
+
+using TileCode = std::int32_t;
+
+enum : TileCode {
+  TILE_OUTSIDE = 0,
+  TILE_WALL = 1,
+  TILE_FLOOR = 2,
+  TILE_GOAL = 3,
+  TILE_CRATE = 4,
+  TILE_CRATE_ON_GOAL = 5,
+  TILE_MAN_UP = 6,
+  TILE_MAN_DOWN = 8,
+  TILE_MAN_RIGHT = 10,
+  TILE_MAN_LEFT = 12,
+  TILE_CODE_COUNT = 14,
+};
+
+constexpr int BOARD_COLUMNS = 14;
+constexpr int BOARD_ROWS = 12;
+constexpr int BOARD_CELLS = BOARD_COLUMNS * BOARD_ROWS;
+constexpr int CELL_PIXELS = 30;
+constexpr int BOARD_WIDTH_PIXELS = BOARD_COLUMNS * CELL_PIXELS;
+constexpr int BOARD_HEIGHT_PIXELS = BOARD_ROWS * CELL_PIXELS;
+
+// 168 cells stored column by column: index = x * 12 + y.
+using BoardGrid = std::array<TileCode, BOARD_CELLS>;
+
+constexpr int CellIndex(int x, int y) { return x * BOARD_ROWS + y; }
+constexpr bool InsideGrid(int x, int y) { return x >= 0 && x < BOARD_COLUMNS && y >= 0 && y < BOARD_ROWS; }
+
+constexpr bool IsOpen(TileCode t) { return t == TILE_FLOOR || t == TILE_GOAL; }
+constexpr bool IsCrate(TileCode t) { return t == TILE_CRATE || t == TILE_CRATE_ON_GOAL; }
+constexpr bool IsMan(TileCode t) { return t >= TILE_MAN_UP && t < TILE_CODE_COUNT; }
+constexpr bool IsTileCode(TileCode t) { return t >= 0 && t < TILE_CODE_COUNT; }
+
+// One changed cell; x == 0 names no cell (column 0 never holds the man or a crate).
+struct CellChange {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  TileCode tile = 0;
+};
+
+struct MoveRecord {
+  CellChange manFrom;
+  CellChange manTo;
+  CellChange crateTo;
+};
+
+constexpr std::int32_t PackCellChange(const CellChange& c) { return c.x * 10000 + c.y * 100 + c.tile; }
+constexpr CellChange UnpackCellChange(std::int32_t v) { return {v / 10000, (v / 100) % 100, v % 100}; }
+
+// Bitmap resource id of each tile's picture, by tile code.
+extern const std::array<unsigned, TILE_CODE_COUNT> g_tileBitmapIds;

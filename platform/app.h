@@ -1,0 +1,76 @@
+// The application: start-up hook, main window, settings and recent files, command line, loop, idle.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/cmd_target.h"
+#include "platform/doc.h"
+
+class CFrameWnd;
+
+class CCommandLineInfo {
+ public:
+  enum Command { FileNew, FileOpen };
+  Command m_nShellCommand = FileNew;
+  std::filesystem::path m_strFileName;
+};
+
+// The most recent files first, at most `size` of them.
+class CRecentFileList {
+ public:
+  explicit CRecentFileList(int size) : m_size(size) {}
+  void Add(const std::filesystem::path& path);
+  void ReadList();
+  void WriteList() const;
+  const std::vector<std::filesystem::path>& Entries() const { return m_entries; }
+
+ private:
+  int m_size;
+  std::vector<std::filesystem::path> m_entries;
+};
+
+class CWinApp : public CCmdTarget {
+ public:
+  CWinApp();
+  ~CWinApp() override;
+
+  virtual bool InitInstance() = 0;
+  virtual int ExitInstance();
+  // The idle pass: the main frame's toolbar buttons and status panes.
+  virtual void OnIdle();
+
+  void SetRegistryKey(const std::string& key);
+  void LoadStdProfileSettings(int recentFiles = 4);
+  void AddDocTemplate(std::unique_ptr<CSingleDocTemplate> docTemplate);
+  void ParseCommandLine(CCommandLineInfo& info);
+  bool ProcessShellCommand(const CCommandLineInfo& info);
+  void AddToRecentFileList(const std::filesystem::path& path);
+  // Runs the loop until the main window closes; returns the exit code.
+  int Run();
+  // Closes the main window, which ends the program (ID_APP_EXIT).
+  void OnAppExit();
+  // Start-up without a window system of its own: InitInstance, then the loop. Returns the exit status.
+  int WinMain(int argc, char** argv);
+
+  bool OnCmdMsg(UINT id, CmdCode code, CCmdUI* ui) override;
+
+  std::string m_pszAppName;
+  std::string m_pszRegistryKey;
+  CFrameWnd* m_pMainWnd = nullptr;
+  std::vector<std::string> m_arguments;
+  std::unique_ptr<CRecentFileList> m_pRecentFileList;
+  CSingleDocTemplate* DocTemplate() const { return m_template.get(); }
+
+ protected:
+  void OnFileNew();
+  void OnFileOpen() {}
+
+ private:
+  std::unique_ptr<CSingleDocTemplate> m_template;
+  bool m_exited = false;
+};
+
+CWinApp* AfxGetApp();
+CFrameWnd* AfxGetMainWnd();

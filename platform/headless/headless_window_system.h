@@ -1,0 +1,133 @@
+// The test bench's window system: no windows, a virtual clock, modal windows answered from a queue,
+// and everything a person would see kept for the test to read.
+#pragma once
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/window_system.h"
+
+// One prepared answer to a modal window the program will open.
+struct ModalAnswer {
+  enum class Kind { Message, Dialog, File };
+  Kind kind = Kind::Message;
+  int button = IDOK;                     // the button pressed
+  std::map<int, std::string> fields;     // dialog: control id -> text typed before pressing
+  std::filesystem::path path;            // file dialog: the path chosen (with IDOK)
+  std::function<void()> during;          // runs while the window is open, before the answer
+};
+
+ModalAnswer PressOk(std::function<void()> during = {});
+ModalAnswer PressCancel(std::function<void()> during = {});
+ModalAnswer TypeAndOk(int controlId, std::string text, std::function<void()> during = {});
+ModalAnswer DialogCancel(std::function<void()> during = {});
+ModalAnswer ChooseFile(std::filesystem::path path, std::function<void()> during = {});
+ModalAnswer CancelFile(std::function<void()> during = {});
+
+// A modal window as it was shown.
+struct ModalRecord {
+  ModalAnswer::Kind kind;
+  std::string caption;
+  std::string text;  // message text; dialog: its title
+  UINT type = 0;     // message type flags
+  // File dialogs: how they were set up.
+  bool open = false;
+  std::string defaultExtension;
+  std::string defaultName;
+  std::vector<std::string> filterNames;
+  std::string initialDir;
+  // Dialogs: each field's text when the dialog opened.
+  std::map<int, std::string> fieldsShown;
+};
+
+struct Invalidation {
+  CRect rect;
+  bool erase;
+};
+
+class CHeadlessWindowSystem : public CWindowSystem {
+ public:
+  CHeadlessWindowSystem();
+
+  // The virtual clock. Timers fire in time order; ties in the order they were started.
+  void Advance(UINT ms);
+  std::uint64_t NowMs() const { return m_nowMs; }
+  void SetLocalTime(const LocalTime& t);
+
+  void QueueAnswer(ModalAnswer answer) { m_answers.push_back(std::move(answer)); }
+  std::size_t PendingAnswers() const { return m_answers.size(); }
+  // Called with a description when a modal window opens that no answer was queued for (or of the
+  // wrong kind); the window is then cancelled.
+  std::function<void(const std::string&)> onUnexpectedModal;
+
+  // Paints every invalid part of every window now.
+  void PaintPending();
+
+  // What a person sees.
+  std::string title;
+  const MenuDef* menu = nullptr;
+  std::map<const CToolBar*, bool> toolBarVisible;
+  std::map<UINT, CommandState> commandStates;
+  std::vector<UINT> beeps;
+  std::vector<Invalidation> invalidations;
+  std::vector<ModalRecord> modals;
+  std::vector<int> dialogFocusSelects;  // control ids focused with their text selected
+  std::map<std::string, std::string> settings;
+  std::string settingsOrganisation, settingsApplication;
+  bool frameShown = false;
+  bool frameCentred = false;
+  bool quit = false;
+  int exitCode = 0;
+  int modalDepth = 0;
+  CView* view = nullptr;
+  CFrameWnd* frame = nullptr;
+
+  // CWindowSystem
+  bool CreateFrameWindow(CFrameWnd& frame) override;
+  void DestroyFrameWindow(CFrameWnd& frame) override;
+  bool CreateViewWindow(CFrameWnd& frame, CView& view) override;
+  bool CreateToolBarWindow(CFrameWnd& frame, CToolBar& bar) override;
+  bool CreateStatusBarWindow(CFrameWnd& frame, CStatusBar& bar) override;
+  void ShowFrameWindow(CFrameWnd& frame) override;
+  void CenterFrameWindow(CFrameWnd& frame) override;
+  void SetWindowTitle(CWnd& wnd, const std::string& title) override;
+  void SetMenuBar(CFrameWnd& frame, const MenuDef* menu) override;
+  void SetToolBarVisible(CFrameWnd& frame, CToolBar& bar, bool visible) override;
+  void StatusPaneChanged(CStatusBar& bar, int index, bool now) override;
+  int StatusTextWidth(const std::string& text) override;
+  void CommandStateChanged(UINT id, const CommandState& state) override;
+  void InvalidateRect(CWnd& wnd, const CRect& rect, bool erase) override;
+  void UpdateWindow(CWnd& wnd) override;
+  UINT StartTimer(UINT periodMs, std::function<void()> onTick) override;
+  void StopTimer(UINT timerId) override;
+  int RunMessageBox(const std::string& text, const std::string& caption, UINT type) override;
+  int RunDialog(CDialog& dialog) override;
+  int RunFileDialog(CFileDialog& dialog) override;
+  void Beep(UINT type) override;
+  CPixels LoadPicture(UINT id) override;
+  LocalTime Now() override;
+  void SetSettingsScope(const std::string& organisation, const std::string& application) override;
+  std::string ReadSetting(const std::string& section, const std::string& key) override;
+  void WriteSetting(const std::string& section, const std::string& key, const std::string& value) override;
+  int RunMessageLoop() override;
+  void QuitMessageLoop(int exitCode) override;
+
+ private:
+  struct Timer {
+    UINT id;
+    UINT period;
+    std::uint64_t due;
+    std::function<void()> onTick;
+  };
+  std::optional<ModalAnswer> TakeAnswer(ModalAnswer::Kind kind, const std::string& description);
+  std::deque<ModalAnswer> m_answers;
+  std::vector<Timer> m_timers;
+  UINT m_nextTimerId = 1;
+  std::uint64_t m_nowMs = 0;
+  LocalTime m_startTime{2026, 12, 18, 9, 0, 0};
+  std::map<CWnd*, CRect> m_invalid;
+};

@@ -1,0 +1,70 @@
+// Windows and views: title, invalidation, timers, message windows, key and timer handling, paint.
+#pragma once
+#include <map>
+#include <string>
+
+#include "platform/cmd_target.h"
+#include "platform/dc.h"
+#include "platform/types.h"
+
+class CDocument;
+class CFrameWnd;
+struct CCreateContext;
+
+class CWnd : public CCmdTarget {
+ public:
+  ~CWnd() override;
+
+  void SetWindowText(const std::string& text);
+  const std::string& GetWindowText() const { return m_title; }
+  // Marks the whole client area or a rectangle for painting. The background is never erased.
+  void Invalidate(bool erase = true);
+  void InvalidateRect(const CRect* rect, bool erase = true);
+  void UpdateWindow();
+  CRect GetClientRect() const { return {0, 0, m_clientWidth, m_clientHeight}; }
+
+  // Timers by id: each expiry calls OnTimer(id).
+  UINT SetTimer(UINT id, UINT periodMs);
+  bool KillTimer(UINT id);
+
+  // A modal message window; caption defaults to the application's name. Returns the button pressed.
+  int MessageBox(const std::string& text, const char* caption = nullptr, UINT type = MB_OK);
+
+  virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  virtual void OnTimer(UINT nIDEvent);
+
+  // For the window system.
+  void* m_native = nullptr;
+  int m_clientWidth = 0;
+  int m_clientHeight = 0;
+
+ protected:
+  std::string m_title;
+
+ private:
+  std::map<UINT, UINT> m_timers;  // our id -> window system's id
+};
+
+class CView : public CWnd {
+ public:
+  ~CView() override;
+  CDocument* GetDocument() const { return m_pDocument; }
+
+  // Window creation; the default asks the window system for the child window.
+  virtual bool PreCreateWindow();
+  virtual bool Create(CFrameWnd* parent, CCreateContext* context);
+  virtual void OnInitialUpdate();
+  virtual void OnDraw(CDC* pDC) = 0;
+
+  bool OnCmdMsg(UINT id, CmdCode code, CCmdUI* ui) override;
+
+  // For the window system: paints the clip rectangle of the window's own image and returns it.
+  const CPixels& Paint(const CRect& clip);
+  const CPixels& WindowImage() const { return m_windowImage; }
+
+  CFrameWnd* m_pFrame = nullptr;
+  CDocument* m_pDocument = nullptr;
+
+ private:
+  CPixels m_windowImage;  // what the window shows: every paint draws into it
+};
