@@ -8,6 +8,7 @@
 CFrameWnd::~CFrameWnd() = default;
 
 bool CFrameWnd::LoadFrame(UINT resourceId, CCreateContext* context) {
+  m_nIDResource = resourceId;
   CREATESTRUCT& cs = m_createStruct;
   const std::string docString = AfxLoadString(resourceId);
   cs.name = docString.substr(0, docString.find('\n'));

@@ -70,6 +70,8 @@ class CFrameWnd : public CWnd {
   std::vector<CToolBar*> m_toolBars;
   CStatusBar* m_statusBarPtr = nullptr;
   CREATESTRUCT m_createStruct;
+  UINT m_nIDResource = 0;  // menu, accelerators, title and icon come from this id
+  const AcceleratorTableDef* Accelerators() const { return m_accelerators; }
 
  protected:
   std::unique_ptr<CView> m_view;
