@@ -63,7 +63,7 @@ class CWinApp : public CCmdTarget {
   std::unique_ptr<CRecentFileList> m_pRecentFileList;
   CSingleDocTemplate* DocTemplate() const { return m_template.get(); }
 
- protected:
+  // The framework's new-document and open-document commands.
   void OnFileNew();
   void OnFileOpen() {}
 

@@ -1,0 +1,21 @@
+// Taking back the last move, once.
+#include "play/vek_view.h"
+
+void CVekView::OnUndo() {
+  --m_steps;
+  m_bCanUndo = false;
+  m_manX = m_lastMove.manFrom.x;
+  m_manY = m_lastMove.manFrom.y;
+  const CellChange* changes[] = {&m_lastMove.manFrom, &m_lastMove.manTo, &m_lastMove.crateTo};
+  for (const CellChange* c : changes) {
+    if (c->x == 0 || !InsideGrid(c->x, c->y)) continue;
+    TileCode tile = c->tile;
+    // The man comes back in the first frame of the facing he had.
+    if (c == &m_lastMove.manFrom && tile % 2 == 1) tile -= 1;
+    m_board[CellIndex(c->x, c->y)] = tile;
+  }
+  ShowStepsPane();
+  g_historyTop -= 3;
+}
+
+void CVekView::OnUpdateUndo(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bCanUndo && !m_bReplay); }

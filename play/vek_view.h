@@ -1,0 +1,137 @@
+// CVekView: the board's view and all game state of play, replay and the editor.
+// Its member functions live with their subsystem: play/ (reset, moves, undo, tick), shell/ (drawing),
+// files/ (open, save, save level), replay/ (solution replay), editor/ (the editor's keys).
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "board/catalogue.h"
+#include "board/history.h"
+#include "board/tiles.h"
+#include "platform/dc.h"
+#include "platform/wnd.h"
+
+class CStatusBar;
+class CVekDoc;
+
+// The replay state: the solved board, its history top and step count.
+extern BoardGrid g_replayFinalBoard;
+extern std::int32_t g_replayHistoryTop;
+extern std::int32_t g_replaySteps;
+
+constexpr UINT GAME_TIMER_ID = 1;
+constexpr UINT GAME_TICK_MS = 50;
+
+class CVekView : public CView {
+ public:
+  CVekView();
+  ~CVekView() override;
+
+  bool Create(CFrameWnd* parent, CCreateContext* context) override;
+  bool PreCreateWindow() override;
+  void OnInitialUpdate() override;
+  void OnDraw(CDC* pDC) override;
+  void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  void OnTimer(UINT nIDEvent) override;
+
+  // Level start and choice (play/level.cpp).
+  void ResetLevel();
+  void OnSelectLevel();
+  void OnNextLevel();
+  void OnSound();
+  void OnUpdateNextLevel(CCmdUI* pCmdUI);
+  void OnUpdateSound(CCmdUI* pCmdUI);
+  void OnUpdateFileNew(CCmdUI* pCmdUI);
+  void OnUpdateSelectLevel(CCmdUI* pCmdUI);
+
+  // Moves and undo (play/moves.cpp, play/undo.cpp).
+  void PlayStep(UINT key);
+  void OnUndo();
+  void OnUpdateUndo(CCmdUI* pCmdUI);
+
+  // Saved games and level sets (files/).
+  void OnFileSave();
+  void OnFileOpen();
+  void OnSaveLevel();
+  void OnUpdateFileSave(CCmdUI* pCmdUI);
+  void OnUpdateFileOpen(CCmdUI* pCmdUI);
+  void OnUpdateSaveLevel(CCmdUI* pCmdUI);
+  void NextLevelFromSet();
+
+  // Solution replay (replay/).
+  void OnReplay();
+  void OnReplayStart();
+  void OnReplayPrev();
+  void OnReplayNext();
+  void OnReplayEnd();
+  void OnReplayStop();
+  void ReplayKeyDown(UINT key);
+  void OnUpdateReplay(CCmdUI* pCmdUI);
+  void OnUpdateReplayStepBack(CCmdUI* pCmdUI);
+  void OnUpdateReplayStepForward(CCmdUI* pCmdUI);
+  void OnUpdateReplayStop(CCmdUI* pCmdUI);
+
+  // The level editor (editor/).
+  void OnEditLevel();
+  void EditKeyDown(UINT key);
+  void OnUpdateEditLevel(CCmdUI* pCmdUI);
+
+  // Drawing into the off-screen surface (shell/drawing.cpp).
+  void DrawTile(CDC* pDC, UINT bitmapId, int x, int y);
+  void RedrawBoard();
+  void RedrawMoveCells();
+  void RedrawAroundMan();
+  void RedrawCursorCells();
+
+  // Status panes 1 (limit) and 2 (steps); an empty text for a step count of 0 unless `showZero`.
+  void ShowLimitPane();
+  void ShowStepsPane(bool showZero = false);
+
+  // State, in declaration order.
+  CDC m_memDC;
+  CBitmap m_memBitmap;
+  std::int32_t m_bSurfaceReady = 0;
+  CStatusBar* m_pStatusBar = nullptr;
+  bool m_bPlaying = false;
+  bool m_bSound = true;
+  bool m_bSolvedPending = false;
+  bool m_bSolutionSaved = false;
+  bool m_bCanUndo = false;
+  bool m_bLevelLoaded = false;
+  bool m_bOverLimit = false;
+  bool m_bInputReady = true;
+  bool m_bHasMoved = false;
+  bool m_bReplay = false;
+  bool m_bAutoPlay = false;
+  bool m_bCanStepForward = false;
+  bool m_bCanStepBack = false;
+  bool m_bEditMode = false;
+  BoardGrid m_board{};
+  BoardGrid m_goalMap{};
+  MoveRecord m_lastMove{};
+  std::int32_t m_manX = 0;
+  std::int32_t m_manY = 0;
+  std::int32_t m_prevCursorX = 0;
+  std::int32_t m_prevCursorY = 0;
+  std::int32_t m_levelIndex = 0;
+  std::int32_t m_tickCount = 0;
+  std::int32_t m_steps = 0;
+  std::int32_t m_fileLevelIndex = 0;
+  std::int32_t m_editTile = 0;
+  std::string m_levelFilePath;
+
+ protected:
+  bool OnOwnCommand(UINT id, CmdCode code, CCmdUI* ui) override;
+
+ private:
+  void SetMainTitle(const std::string& title);
+  void AnimateAndDraw();
+  void AnnounceSolved();
+  void AnnounceOverLimit();
+  void AdvanceAutoPlay();
+};
+
+// The status pane indexes the view writes.
+constexpr int PANE_LIMIT = 1;
+constexpr int PANE_STEPS = 2;

@@ -1,0 +1,79 @@
+// Board rendering: tile pictures into the off-screen surface, then the changed part of the window.
+#include "play/vek_view.h"
+
+bool CVekView::Create(CFrameWnd* parent, CCreateContext* context) {
+  const bool created = CView::Create(parent, context);
+  m_memDC.CreateCompatibleDC(nullptr);
+  m_memBitmap.CreateBitmap(BOARD_WIDTH_PIXELS, BOARD_HEIGHT_PIXELS);
+  m_memDC.SelectObject(&m_memBitmap);
+  m_bSurfaceReady = 0;
+  return created;
+}
+
+void CVekView::DrawTile(CDC* pDC, UINT bitmapId, int x, int y) {
+  CBitmap picture;
+  if (!picture.LoadBitmap(bitmapId & 0xFFFF)) return;
+  CDC pictureDC;
+  pictureDC.CreateCompatibleDC(pDC);
+  pictureDC.SelectObject(&picture);
+  pDC->BitBlt(x * CELL_PIXELS, y * CELL_PIXELS, picture.Width(), picture.Height(), &pictureDC, 0, 0);
+}
+
+namespace {
+UINT PictureOf(TileCode tile) { return IsTileCode(tile) ? g_tileBitmapIds[static_cast<std::size_t>(tile)] : 0; }
+CRect CellRect(int x, int y) { return {x * CELL_PIXELS, y * CELL_PIXELS, x * CELL_PIXELS + CELL_PIXELS, y * CELL_PIXELS + CELL_PIXELS}; }
+}  // namespace
+
+void CVekView::RedrawBoard() {
+  for (int x = 0; x < BOARD_COLUMNS; ++x)
+    for (int y = 0; y < BOARD_ROWS; ++y) DrawTile(&m_memDC, PictureOf(m_board[CellIndex(x, y)]), x, y);
+  m_bSurfaceReady = 1;
+  Invalidate(false);
+  m_bInputReady = true;
+}
+
+void CVekView::RedrawMoveCells() {
+  int minX = m_lastMove.manFrom.x, maxX = minX;
+  int minY = m_lastMove.manFrom.y, maxY = minY;
+  for (const CellChange& c : {m_lastMove.manFrom, m_lastMove.manTo, m_lastMove.crateTo}) {
+    if (c.x == 0 || !InsideGrid(c.x, c.y)) continue;
+    minX = std::min(minX, c.x);
+    maxX = std::max(maxX, c.x);
+    minY = std::min(minY, c.y);
+    maxY = std::max(maxY, c.y);
+    DrawTile(&m_memDC, PictureOf(m_board[CellIndex(c.x, c.y)]), c.x, c.y);
+  }
+  m_bSurfaceReady = 1;
+  const CRect r{minX * CELL_PIXELS, minY * CELL_PIXELS, maxX * CELL_PIXELS + CELL_PIXELS, maxY * CELL_PIXELS + CELL_PIXELS};
+  InvalidateRect(&r, false);
+  m_bInputReady = true;
+}
+
+void CVekView::RedrawAroundMan() {
+  for (int x = m_manX - 1; x <= m_manX + 1; ++x)
+    for (int y = m_manY - 1; y <= m_manY + 1; ++y) {
+      if (!InsideGrid(x, y)) continue;
+      const TileCode tile = m_board[CellIndex(x, y)];
+      if (tile > TILE_WALL) DrawTile(&m_memDC, PictureOf(tile), x, y);
+    }
+  m_bSurfaceReady = 1;
+  Invalidate(false);
+  m_bInputReady = true;
+}
+
+void CVekView::RedrawCursorCells() {
+  for (const auto& [x, y] : {std::pair{m_manX, m_manY}, std::pair{m_prevCursorX, m_prevCursorY}}) {
+    if (!InsideGrid(x, y)) continue;
+    DrawTile(&m_memDC, PictureOf(m_board[CellIndex(x, y)]), x, y);
+    m_bSurfaceReady = 1;
+    const CRect r = CellRect(x, y);
+    InvalidateRect(&r, false);
+  }
+}
+
+void CVekView::OnDraw(CDC* pDC) {
+  if (m_bSurfaceReady == 0) return;
+  pDC->BitBlt(0, 0, BOARD_WIDTH_PIXELS, BOARD_HEIGHT_PIXELS, &m_memDC, 0, 0);
+  if (m_bEditMode)
+    pDC->Rectangle(m_manX * CELL_PIXELS + 10, m_manY * CELL_PIXELS + 10, m_manX * CELL_PIXELS + 20, m_manY * CELL_PIXELS + 20);
+}

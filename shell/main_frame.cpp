@@ -1,0 +1,90 @@
+#include "shell/main_frame.h"
+
+#include <cstdio>
+
+#include "platform/app.h"
+#include "platform/misc.h"
+#include "shell/resource_ids.h"
+
+namespace {
+const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_LIMIT, ID_INDICATOR_STEPS, ID_INDICATOR_CLOCK};
+
+const CommandMapEntry<CMainFrame> kFrameCommands[] = {
+    {ID_INDICATOR_CLOCK, nullptr, &CMainFrame::OnUpdateClock},
+};
+
+constexpr UINT kToolBarControlStyle = TBSTYLE_FLAT;
+constexpr UINT kGameToolBarStyle = 0x50402834;
+constexpr UINT kReplayToolBarStyle = 0x40402834;
+constexpr UINT kStatusBarStyle = 0x50008200;
+}  // namespace
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame() {
+  if (m_clockTimerId) AfxKillGlobalTimer(m_clockTimerId);
+  m_gameMenu.DestroyMenu();
+  m_replayMenu.DestroyMenu();
+}
+
+bool CMainFrame::OnOwnCommand(UINT id, CmdCode code, CCmdUI* ui) {
+  return DispatchCommandMap<CMainFrame>(this, kFrameCommands, id, code, ui);
+}
+
+bool CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  if (!CFrameWnd::PreCreateWindow(cs)) return false;
+  cs.cx = 430;
+  cs.cy = 458;
+  cs.x = 100;
+  cs.y = 100;
+  cs.style &= ~(WS_THICKFRAME | WS_MAXIMIZEBOX | FWS_ADDTOTITLE);
+  cs.style |= WS_DLGFRAME;
+  return true;
+}
+
+int CMainFrame::OnCreate(CREATESTRUCT& cs) {
+  if (CFrameWnd::OnCreate(cs) == -1) return -1;
+  if (!m_gameToolBar.CreateEx(this, kToolBarControlStyle, kGameToolBarStyle) || !m_gameToolBar.LoadToolBar(IDR_MAINFRAME))
+    return -1;
+  if (!m_replayToolBar.CreateEx(this, kToolBarControlStyle, kReplayToolBarStyle) || !m_replayToolBar.LoadToolBar(IDR_REPLAY))
+    return -1;
+  if (!m_statusBar.Create(this, kStatusBarStyle) || !m_statusBar.SetIndicators(kIndicators)) return -1;
+  m_replayMenu.LoadMenu(IDR_REPLAY_MENU);
+  if (GetMenu()) m_gameMenu = *GetMenu();
+  m_gameToolBar.EnableDocking(CBRS_ALIGN_ANY);
+  m_replayToolBar.EnableDocking(CBRS_ALIGN_ANY);
+  DockControlBar(&m_gameToolBar);
+  DockControlBar(&m_replayToolBar);
+  CenterWindow();
+  m_clockTimerId = AfxSetGlobalTimer(1000, &CMainFrame::ClockTimerProc);
+  m_statusBar.SetPaneInfo(0, ID_SEPARATOR, SBPS_STRETCH, 30);
+  return 0;
+}
+
+void CMainFrame::OnUpdateClock(CCmdUI* pCmdUI) {
+  const CTime now = CTime::GetCurrentTime();
+  char text[12];
+  std::snprintf(text, sizeof text, "%i:%02i:%02i", now.GetHour(), now.GetMinute(), now.GetSecond());
+  m_statusBar.SetPaneText(m_statusBar.CommandToIndex(ID_INDICATOR_CLOCK), text, true);
+  pCmdUI->Enable(true);
+}
+
+void CMainFrame::ClockTimerProc() {
+  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  if (!frame) return;
+  CCmdUI ui(ID_INDICATOR_CLOCK);
+  ui.m_pOther = &frame->m_statusBar;
+  frame->OnUpdateClock(&ui);
+}
+
+void CMainFrame::ShowGameBars() {
+  ShowControlBar(&m_replayToolBar, false, false);
+  ShowControlBar(&m_gameToolBar, true, false);
+  SetMenu(&m_gameMenu);
+}
+
+void CMainFrame::ShowReplayBars() {
+  ShowControlBar(&m_gameToolBar, false, false);
+  ShowControlBar(&m_replayToolBar, true, false);
+  SetMenu(&m_replayMenu);
+}

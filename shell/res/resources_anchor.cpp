@@ -1,0 +1,1 @@
+// Gives the picture resources a library to live in.
