@@ -1,0 +1,107 @@
+#include "tests/support/bench.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "board/catalogue.h"
+#include "board/history.h"
+#include "platform/frame.h"
+
+void ResetGameGlobals() {
+  LoadBuiltinLevel(0);
+  std::fill(std::begin(g_history), std::end(g_history), 0);
+  g_historyTop = 0;
+  g_replayFinalBoard = {};
+  g_replayHistoryTop = 0;
+  g_replaySteps = 0;
+}
+
+std::string BoardPicture(const BoardGrid& grid) {
+  std::string out;
+  for (int y = 0; y < BOARD_ROWS; ++y) {
+    for (int x = 0; x < BOARD_COLUMNS; ++x) {
+      const TileCode t = grid[CellIndex(x, y)];
+      out += t >= 0 && t <= 9 ? static_cast<char>('0' + t) : t >= 10 && t <= 13 ? static_cast<char>('a' + t - 10) : '?';
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+BoardGrid GridFromRows(std::initializer_list<const char*> rows) {
+  BoardGrid grid{};
+  int y = 0;
+  for (const char* row : rows) {
+    for (int x = 0; row[x] && x < BOARD_COLUMNS; ++x) {
+      const char c = row[x];
+      grid[CellIndex(x, y)] = c >= 'a' ? 10 + (c - 'a') : c - '0';
+    }
+    ++y;
+  }
+  return grid;
+}
+
+Bench::Bench(std::vector<std::string> arguments) {
+  ResetGameGlobals();
+  AfxSetWindowSystem(&ws);
+  ws.onUnexpectedModal = [](const std::string& what) { ADD_FAILURE() << what; };
+  app = std::make_unique<CVekApp>();
+  app->m_arguments = std::move(arguments);
+  app->m_pszAppName = AfxLoadString(AFX_IDS_APP_TITLE);
+  m_started = app->InitInstance();
+  if (m_started) Idle();
+}
+
+Bench::~Bench() {
+  app.reset();
+  AfxSetWindowSystem(nullptr);
+}
+
+CMainFrame& Bench::frame() const { return *static_cast<CMainFrame*>(app->m_pMainWnd); }
+CVekView& Bench::view() const { return *static_cast<CVekView*>(frame().GetActiveView()); }
+
+void Bench::Key(UINT key, UINT modifiers) {
+  if (!frame().TranslateAccelerator(key, modifiers)) frame().DispatchKeyDown(key);
+  Idle();
+}
+
+void Bench::Keys(std::initializer_list<UINT> keys) {
+  for (UINT key : keys) {
+    Key(key);
+    Tick();
+  }
+}
+
+bool Bench::Command(UINT id) {
+  const bool ran = frame().ExecuteCommand(id);
+  Idle();
+  return ran;
+}
+
+void Bench::OpenPopup(int index) {
+  const CMenu* menu = frame().GetMenu();
+  ASSERT_TRUE(menu && menu->Def());
+  frame().OnInitMenuPopup(menu->Def()->popups[static_cast<std::size_t>(index)]);
+}
+
+void Bench::Tick(int count) { Advance(static_cast<UINT>(count) * GAME_TICK_MS); }
+
+void Bench::Advance(UINT ms) {
+  ws.Advance(ms);
+  Idle();
+}
+
+void Bench::Idle() {
+  ws.PaintPending();
+  app->OnIdle();
+}
+
+std::string Bench::Pane(int index) const { return frame().m_statusBar.GetPaneText(index); }
+
+CommandState Bench::State(UINT id) { return frame().QueryCommandState(id); }
+
+void Bench::StartLevel(std::initializer_list<const char*> rows, int limit) {
+  g_levelMap = GridFromRows(rows);
+  g_stepLimit = limit;
+  Command(ID_FILE_NEW);
+}
