@@ -24,6 +24,7 @@ bool CFrameWnd::LoadFrame(UINT resourceId, CCreateContext* context) {
     return false;
   }
   m_created = true;
+  SetIdleMessage();
   return true;
 }
 

@@ -19,6 +19,9 @@ ModalAnswer PressCancel(std::function<void()> during) {
 ModalAnswer TypeAndOk(int controlId, std::string text, std::function<void()> during) {
   return {ModalAnswer::Kind::Dialog, IDOK, {{controlId, std::move(text)}}, {}, std::move(during)};
 }
+ModalAnswer DialogOk(std::function<void()> during) {
+  return {ModalAnswer::Kind::Dialog, IDOK, {}, {}, std::move(during)};
+}
 ModalAnswer DialogCancel(std::function<void()> during) {
   return {ModalAnswer::Kind::Dialog, IDCANCEL, {}, {}, std::move(during)};
 }

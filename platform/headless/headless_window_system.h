@@ -24,6 +24,7 @@ struct ModalAnswer {
 ModalAnswer PressOk(std::function<void()> during = {});
 ModalAnswer PressCancel(std::function<void()> during = {});
 ModalAnswer TypeAndOk(int controlId, std::string text, std::function<void()> during = {});
+ModalAnswer DialogOk(std::function<void()> during = {});
 ModalAnswer DialogCancel(std::function<void()> during = {});
 ModalAnswer ChooseFile(std::filesystem::path path, std::function<void()> during = {});
 ModalAnswer CancelFile(std::function<void()> during = {});
