@@ -1,0 +1,80 @@
+// The hot paths of play: one play step, one tick with its cell redraw, and a full board redraw.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "board/catalogue.h"
+#include "platform/frame.h"
+#include "platform/headless/headless_window_system.h"
+#include "play/vek_view.h"
+#include "shell/resource_ids.h"
+#include "shell/vek_app.h"
+
+namespace {
+
+struct Game {
+  CHeadlessWindowSystem ws;
+  std::unique_ptr<CVekApp> app;
+
+  Game() {
+    AfxSetWindowSystem(&ws);
+    ws.onUnexpectedModal = [](const std::string& what) {
+      std::fprintf(stderr, "%s\n", what.c_str());
+      std::abort();
+    };
+    app = std::make_unique<CVekApp>();
+    app->m_pszAppName = "青梧方格";
+    if (!app->InitInstance()) std::abort();
+    LoadBuiltinLevel(0);
+    app->m_pMainWnd->ExecuteCommand(ID_FILE_NEW);
+  }
+  ~Game() {
+    app.reset();
+    AfxSetWindowSystem(nullptr);
+  }
+  CVekView& view() { return *static_cast<CVekView*>(app->m_pMainWnd->GetActiveView()); }
+};
+
+// The man walks left and right on level 1's start row; the history top is wound back so it never fills.
+void BM_PlayStep(benchmark::State& state) {
+  Game game;
+  CVekView& view = game.view();
+  UINT key = VK_LEFT;
+  for (auto _ : state) {
+    view.OnKeyDown(key, 1, 0);
+    view.m_bInputReady = true;
+    g_historyTop -= 3;
+    --view.m_steps;
+    key = key == VK_LEFT ? VK_RIGHT : VK_LEFT;
+  }
+}
+BENCHMARK(BM_PlayStep);
+
+void BM_Tick(benchmark::State& state) {
+  Game game;
+  CVekView& view = game.view();
+  view.OnKeyDown(VK_LEFT, 1, 0);
+  int n = 0;
+  for (auto _ : state) {
+    view.OnTimer(GAME_TIMER_ID);
+    if (++n % 4096 == 0) game.ws.invalidations.clear();
+  }
+}
+BENCHMARK(BM_Tick);
+
+void BM_RedrawBoard(benchmark::State& state) {
+  Game game;
+  CVekView& view = game.view();
+  int n = 0;
+  for (auto _ : state) {
+    view.RedrawBoard();
+    if (++n % 4096 == 0) game.ws.invalidations.clear();
+  }
+}
+BENCHMARK(BM_RedrawBoard);
+
+}  // namespace
+
+BENCHMARK_MAIN();
