@@ -100,11 +100,16 @@ void CWinApp::OnFileNew() {
 int CWinApp::WinMain(int argc, char** argv) {
   m_arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (m_pszAppName.empty()) m_pszAppName = AfxLoadString(AFX_IDS_APP_TITLE);
-  if (!InitInstance()) {
+  int status = 1;
+  if (InitInstance()) {
+    status = Run();
+  } else {
     ExitInstance();
-    return 1;
   }
-  return Run();
+  // The windows go before the window system that made them does.
+  m_template.reset();
+  m_pMainWnd = nullptr;
+  return status;
 }
 
 bool CWinApp::OnCmdMsg(UINT id, CmdCode code, CCmdUI* ui) {
