@@ -1,0 +1,294 @@
+// The modal windows: message boxes, dialogs built from templates, and the file dialogs.
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <cmath>
+#include <map>
+
+#include "platform/app.h"
+#include "platform/dialog.h"
+#include "platform/file.h"
+#include "platform/frame.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_pictures.h"
+#include "platform/qt/qt_window_system.h"
+
+namespace {
+QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+QString Utf8(const char* text) { return QString::fromUtf8(text ? text : ""); }
+
+// Modal windows belong to the window on top: another modal window, else the main frame.
+QWidget* ModalParent() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (CFrameWnd* main = AfxGetMainWnd(); main && main->m_native) return static_cast<QWidget*>(main->m_native);
+  return QApplication::activeWindow();
+}
+
+constexpr UINT ES_NUMBER = 0x2000;
+
+bool AllDigits(const QString& text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A number field as classic edit controls have it: typed characters other than digits are refused;
+// pasted text is taken as it is (the value exchange then complains).
+class DigitsOnlyTyping : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+      const QString text = key->text();
+      if (text.isEmpty() || !text.at(0).isPrint() || AllDigits(text)) return false;
+      QApplication::beep();
+      return true;
+    }
+    if (event->type() == QEvent::InputMethod) {
+      const QString text = static_cast<QInputMethodEvent*>(event)->commitString();
+      if (!text.isEmpty() && !AllDigits(text)) {
+        QApplication::beep();
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+class QtDialogWindow : public QDialog {
+ public:
+  QtDialogWindow(CDialog& dialog, QWidget* parent) : QDialog(parent), m_dialog(dialog) {}
+  // Esc and the title bar's close button.
+  void reject() override { m_dialog.OnCancel(); }
+  void accept() override { m_dialog.OnOK(); }
+
+ private:
+  CDialog& m_dialog;
+};
+
+class QtDialogHost : public CDialogHost {
+ public:
+  explicit QtDialogHost(QtDialogWindow* window) : m_window(window) {}
+  void Add(int id, QWidget* control) {
+    if (id >= 0 && !m_controls.count(id)) m_controls[id] = control;
+  }
+  std::string GetItemText(int id) override {
+    QWidget* control = Control(id);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text().toStdString();
+    if (auto* label = qobject_cast<QLabel*>(control)) return label->text().toStdString();
+    if (auto* button = qobject_cast<QPushButton*>(control)) return button->text().toStdString();
+    return {};
+  }
+  void SetItemText(int id, const std::string& text) override {
+    QWidget* control = Control(id);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(Utf8(text));
+    else if (auto* label = qobject_cast<QLabel*>(control)) label->setText(Utf8(text));
+    else if (auto* button = qobject_cast<QPushButton*>(control)) button->setText(Utf8(text));
+  }
+  void FocusAndSelectAll(int id) override {
+    QWidget* control = Control(id);
+    if (!control) return;
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->selectAll();
+  }
+  void End(int result) override {
+    if (m_window) m_window->done(result);
+  }
+
+ private:
+  QWidget* Control(int id) const {
+    const auto it = m_controls.find(id);
+    return it == m_controls.end() ? nullptr : it->second.data();
+  }
+  QPointer<QtDialogWindow> m_window;
+  std::map<int, QPointer<QWidget>> m_controls;
+};
+}  // namespace
+
+QString DialogFontFamily(const char* templateFont) {
+  const QString name = Utf8(templateFont);
+  if (name == QStringLiteral("宋体")) {
+    // The classic Chinese serif face: a CJK family, a serif (Song/Ming) one when the system has it.
+    const QStringList families = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+    for (const QString& family : families)
+      for (const char* hint : {"Serif", "Song", "Ming", "宋", "明"})
+        if (family.contains(QString::fromUtf8(hint), Qt::CaseInsensitive)) return family;
+    for (const QString& family : families)
+      if (!family.contains("Mono", Qt::CaseInsensitive)) return family;
+    if (!families.isEmpty()) return families.first();
+  }
+  return QApplication::font().family();
+}
+
+QFont DialogFont(const DialogDef& def) {
+  QFont font(DialogFontFamily(def.fontName));
+  font.setPointSize(def.fontPoints > 0 ? def.fontPoints : QApplication::font().pointSize());
+  return font;
+}
+
+DialogBaseUnits DialogBaseUnitsOf(const QFont& font) {
+  const QFontMetrics metrics(font);
+  const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  DialogBaseUnits units;
+  units.x = static_cast<int>(std::lround(metrics.horizontalAdvance(letters) / 52.0));
+  units.y = metrics.height();
+  return units;
+}
+
+QRect DialogUnitsToPixels(const DialogBaseUnits& units, int x, int y, int width, int height) {
+  auto px = [&](int v) { return static_cast<int>(std::lround(v * units.x / 4.0)); };
+  auto py = [&](int v) { return static_cast<int>(std::lround(v * units.y / 8.0)); };
+  return QRect(px(x), py(y), px(width), py(height));
+}
+
+int CQtWindowSystem::RunMessageBox(const std::string& text, const std::string& caption, UINT type) {
+  QPointer<QMessageBox> box = new QMessageBox(ModalParent());
+  box->setWindowTitle(Utf8(caption));
+  box->setTextFormat(Qt::PlainText);
+  box->setText(Utf8(text));
+  switch (type & MB_ICONMASK) {
+    case MB_ICONSTOP: box->setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box->setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box->setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box->setIcon(QMessageBox::Information); break;
+    default: box->setIcon(QMessageBox::NoIcon); break;
+  }
+  QPushButton* ok = box->addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+  QPushButton* cancel = (type & MB_TYPEMASK) == MB_OKCANCEL ? box->addButton(QStringLiteral("取消"), QMessageBox::RejectRole) : nullptr;
+  box->setDefaultButton(ok);
+  // Esc and the close button: Cancel when there is one, else OK.
+  box->setEscapeButton(cancel ? cancel : ok);
+  box->exec();
+  int result = IDOK;
+  if (box) {
+    if (cancel && box->clickedButton() == cancel) result = IDCANCEL;
+    delete box;
+  }
+  return result;
+}
+
+int CQtWindowSystem::RunDialog(CDialog& dialog) {
+  const DialogDef* def = dialog.Template();
+  if (!def) return IDCANCEL;
+  QPointer<QtDialogWindow> window = new QtDialogWindow(dialog, ModalParent());
+  window->setObjectName(QString("vekDialog%1").arg(def->id));
+  window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint);
+  window->setWindowTitle(Utf8(def->title));
+  const QFont font = DialogFont(*def);
+  window->setFont(font);
+  const DialogBaseUnits units = DialogBaseUnitsOf(font);
+  window->setFixedSize(DialogUnitsToPixels(units, 0, 0, def->width, def->height).size());
+
+  QtDialogHost host(window);
+  QWidget* previousStop = nullptr;
+  QWidget* firstStop = nullptr;
+  const int factor = WholeScaleFactor(window->devicePixelRatioF());
+  for (const ControlDef& c : def->controls) {
+    QWidget* control = nullptr;
+    switch (c.kind) {
+      case ControlKind::Label:
+      case ControlKind::GreyLabel: {
+        auto* label = new QLabel(Utf8(c.text), window);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setWordWrap(true);
+        label->setEnabled(c.kind == ControlKind::Label);
+        control = label;
+        break;
+      }
+      case ControlKind::Edit: {
+        auto* edit = new QLineEdit(Utf8(c.text), window);
+        if (c.style & ES_NUMBER) edit->installEventFilter(new DigitsOnlyTyping(edit));
+        control = edit;
+        break;
+      }
+      case ControlKind::Button:
+      case ControlKind::DefaultButton: {
+        auto* button = new QPushButton(Utf8(c.text), window);
+        button->setDefault(c.kind == ControlKind::DefaultButton);
+        const int id = c.id;
+        QObject::connect(button, &QPushButton::clicked, window, [&dialog, id] {
+          if (id == IDOK) dialog.OnOK();
+          else if (id == IDCANCEL) dialog.OnCancel();
+        });
+        control = button;
+        break;
+      }
+      case ControlKind::Icon: {
+        auto* label = new QLabel(window);
+        const QImage picture = ImageFromPixels(LoadPicture(c.iconId));
+        if (!picture.isNull()) {
+          const QImage icon = picture.size() == QSize(32, 32) ? picture : picture.scaled(32, 32);
+          label->setPixmap(QPixmap::fromImage(ScaledForScreen(icon, factor)));
+        }
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        control = label;
+        break;
+      }
+    }
+    QRect geometry = DialogUnitsToPixels(units, c.x, c.y, c.width, c.height);
+    if (c.kind == ControlKind::Icon) geometry.setSize(QSize(32, 32));
+    control->setGeometry(geometry);
+    if (c.id >= 0) control->setObjectName(QString("vekControl%1").arg(c.id));
+    host.Add(c.id, control);
+    const bool tabStop = c.kind == ControlKind::Edit || c.kind == ControlKind::Button || c.kind == ControlKind::DefaultButton;
+    if (tabStop) {
+      control->setFocusPolicy(Qt::StrongFocus);
+      if (previousStop) QWidget::setTabOrder(previousStop, control);
+      else firstStop = control;
+      previousStop = control;
+    } else {
+      control->setFocusPolicy(Qt::NoFocus);
+    }
+  }
+  if (firstStop) {
+    firstStop->setFocus(Qt::TabFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(firstStop)) edit->selectAll();
+  }
+
+  dialog.m_host = &host;
+  dialog.OnInitDialog();
+  if (auto* edit = qobject_cast<QLineEdit*>(firstStop); edit && window->focusWidget() == edit) edit->selectAll();
+  const int result = window->exec();
+  dialog.m_host = nullptr;
+  delete window;
+  return result == IDOK ? IDOK : IDCANCEL;
+}
+
+int CQtWindowSystem::RunFileDialog(CFileDialog& dialog) {
+  QPointer<QFileDialog> window = new QFileDialog(ModalParent());
+  window->setOption(QFileDialog::DontUseNativeDialog);
+  window->setOption(QFileDialog::DontConfirmOverwrite);
+  window->setAcceptMode(dialog.m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  window->setFileMode(dialog.m_bOpenFileDialog ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  QStringList filters;
+  for (const FileFilter& f : dialog.m_filters) filters << Utf8(f.name);
+  if (!filters.isEmpty()) window->setNameFilters(filters);
+  QString suffix = Utf8(dialog.m_defaultExtension);
+  if (suffix.startsWith('.')) suffix.remove(0, 1);
+  window->setDefaultSuffix(suffix);
+  window->setDirectory(dialog.m_initialDir ? QString::fromStdString(dialog.m_initialDir->string()) : QDir::currentPath());
+  if (!dialog.m_fileName.empty()) window->selectFile(Utf8(dialog.m_fileName));
+  const int accepted = window->exec();
+  int result = IDCANCEL;
+  if (window) {
+    const QStringList chosen = window->selectedFiles();
+    if (accepted == QDialog::Accepted && !chosen.isEmpty()) {
+      dialog.m_path = std::filesystem::path(QFileInfo(chosen.first()).absoluteFilePath().toStdString());
+      result = IDOK;
+    }
+    delete window;
+  }
+  return result;
+}

@@ -1,0 +1,16 @@
+#include "platform/qt/qt_main.h"
+
+#include <QApplication>
+
+#include "platform/app.h"
+#include "platform/qt/qt_window_system.h"
+
+int RunWithQt(CWinApp& app, int argc, char** argv) {
+  // Both live to the end of the process on purpose: the application object is destroyed after we
+  // return, and its windows still stop their timers through the window system then.
+  static int qtArgc = argc;
+  if (!QApplication::instance()) new QApplication(qtArgc, argv);
+  static CQtWindowSystem* windowSystem = new CQtWindowSystem();
+  AfxSetWindowSystem(windowSystem);
+  return app.WinMain(argc, argv);
+}

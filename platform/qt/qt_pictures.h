@@ -1,0 +1,30 @@
+// Pixels for Qt: framework images as QImages, crisp whole-factor scaling for high-density screens,
+// and the toolbar's button images (normal and greyed) cut from a picture strip.
+#pragma once
+#include <QColor>
+#include <QIcon>
+#include <QImage>
+#include <QRect>
+
+#include "platform/dc.h"
+
+// The whole part of a device-pixel ratio, at least 1: pictures are scaled by it and never blurred.
+int WholeScaleFactor(qreal devicePixelRatio);
+
+// A copy of part of a framework image (0xAARRGGBB rows), as ARGB32.
+QImage ImageFromPixels(const CPixels& pixels, const QRect& part);
+QImage ImageFromPixels(const CPixels& pixels);
+
+// Every pixel repeated factor x factor times (nearest neighbour, exact).
+QImage ScaleNearest(const QImage& image, int factor);
+
+// The same picture at `factor` times its size, marked with that device-pixel ratio.
+QImage ScaledForScreen(const QImage& image, int factor);
+
+// Toolbar button `index` of a strip, with the key grey RGB(192,192,192) replaced by `background`.
+QImage ToolBarButtonImage(const QImage& strip, int index, int width, int height, QColor background);
+// The greyed look of a disabled button: the drawing embossed, a white highlight under a grey shadow.
+QImage DisabledButtonImage(const QImage& button, QColor background);
+
+// An icon holding the picture at 1x and at each whole factor up to `maxFactor`, never smoothed.
+QIcon CrispIcon(const QImage& normal, const QImage& disabled, int maxFactor);

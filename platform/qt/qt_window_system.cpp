@@ -1,0 +1,316 @@
+#include "platform/qt/qt_window_system.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
+#include <QTimer>
+#include <algorithm>
+
+#ifdef VEK_HAVE_CANBERRA
+#include <canberra.h>
+#endif
+
+#include "platform/app.h"
+#include "platform/bars.h"
+#include "platform/frame.h"
+#include "platform/pictures/picture_loader.h"
+#include "platform/qt/qt_frame.h"
+#include "platform/qt/qt_keys.h"
+#include "platform/qt/qt_pictures.h"
+#include "platform/wnd.h"
+
+namespace {
+QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+
+bool HasAccelerator(const CFrameWnd& frame, UINT key, UINT modifiers) {
+  const AcceleratorTableDef* table = frame.Accelerators();
+  if (!table) return false;
+  return std::any_of(table->entries.begin(), table->entries.end(),
+                     [&](const AcceleratorDef& a) { return a.key == key && a.modifiers == modifiers; });
+}
+
+// The frame whose window a widget belongs to, while no modal window or popup menu is up.
+CFrameWnd* KeyboardFrameFor(QObject* receiver) {
+  auto* widget = qobject_cast<QWidget*>(receiver);
+  if (!widget) return nullptr;  // the QWindow gets the event first; its widget follows
+  auto* window = dynamic_cast<QtFrameWindow*>(widget->window());
+  if (!window || !window->frame) return nullptr;
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return nullptr;
+  // The menu bar keeps its own keyboard navigation once it has the focus.
+  if (qobject_cast<QMenuBar*>(widget)) return nullptr;
+  return window->frame;
+}
+
+// Bit 14 of a key's flags: the key was already down (auto-repeat).
+constexpr UINT kKeyWasDown = 0x4000;
+}  // namespace
+
+// Keys in a frame go through the framework's accelerators first; the idle pass runs when the loop
+// is about to wait.
+class CQtWindowSystem::Hooks : public QObject {
+ public:
+  Hooks() {
+    qApp->installEventFilter(this);
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+      connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { Idle(); });
+  }
+  ~Hooks() override {
+    if (qApp) qApp->removeEventFilter(this);
+  }
+
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
+    CFrameWnd* frame = KeyboardFrameFor(receiver);
+    if (!frame) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const UINT vk = VirtualKeyFromQt(key->key());
+    if (vk == 0) return false;
+    const UINT mods = ModifiersFromQt(key->modifiers());
+    if (type == QEvent::ShortcutOverride) {
+      // Claim accelerator keys before Qt looks for a shortcut (a menu mnemonic such as Alt+G):
+      // the key press that follows runs the accelerator.
+      if (!HasAccelerator(*frame, vk, mods)) return false;
+      event->accept();
+      return true;
+    }
+    if (frame->TranslateAccelerator(vk, mods)) return true;
+    // Alt with a letter may still open a menu by its mnemonic.
+    if ((mods & MOD_ALT) && vk >= 'A' && vk <= 'Z') return false;
+    frame->DispatchKeyDown(vk, static_cast<UINT>(std::max(1, key->count())), key->isAutoRepeat() ? kKeyWasDown : 0);
+    return true;
+  }
+
+  void Idle() {
+    if (m_inIdle) return;
+    m_inIdle = true;
+    if (CWinApp* app = AfxGetApp()) app->OnIdle();
+    m_inIdle = false;
+  }
+
+ private:
+  bool m_inIdle = false;
+};
+
+CQtWindowSystem::CQtWindowSystem() : m_hooks(std::make_unique<Hooks>()) {
+  // The framework ends the loop itself (OnClose); a closed message window must never end it.
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+CQtWindowSystem::~CQtWindowSystem() {
+  for (auto& [id, timer] : m_timers) delete timer;
+#ifdef VEK_HAVE_CANBERRA
+  if (m_sound) ca_context_destroy(static_cast<ca_context*>(m_sound));
+#endif
+}
+
+// ---- Windows ----
+
+bool CQtWindowSystem::CreateFrameWindow(CFrameWnd& frame) {
+  auto* window = new QtFrameWindow(&frame);
+  frame.m_native = window;
+  window->setWindowTitle(Utf8(frame.GetWindowText()));
+  const CREATESTRUCT& cs = frame.m_createStruct;
+  if (cs.x != 0 || cs.y != 0) window->move(cs.x, cs.y);
+  const QImage icon = ImageFromPixels(LoadPicture(frame.m_nIDResource));
+  if (!icon.isNull()) window->setWindowIcon(CrispIcon(icon, QImage(), 4));
+  window->SetMenuDef(frame.GetMenu() ? frame.GetMenu()->Def() : nullptr);
+  return true;
+}
+
+void CQtWindowSystem::DestroyFrameWindow(CFrameWnd& frame) {
+  QtFrameWindow* window = FrameWindowOf(frame);
+  if (!window) return;
+  window->Detach();
+  if (CView* view = frame.GetActiveView()) view->m_native = nullptr;
+  for (CToolBar* bar : frame.m_toolBars) bar->m_native = nullptr;
+  if (frame.m_statusBarPtr) frame.m_statusBarPtr->m_native = nullptr;
+  frame.m_native = nullptr;
+  window->hide();
+  // Possibly called from the window's own close event: it goes once that has returned.
+  window->deleteLater();
+}
+
+bool CQtWindowSystem::CreateViewWindow(CFrameWnd& frame, CView& view) {
+  QtFrameWindow* window = FrameWindowOf(frame);
+  if (!window) return false;
+  auto* widget = new QtViewWidget(&view, window);
+  window->setCentralWidget(widget);
+  window->viewWidget = widget;
+  view.m_native = widget;
+  widget->setFocus();
+  return true;
+}
+
+bool CQtWindowSystem::CreateToolBarWindow(CFrameWnd& frame, CToolBar& bar) {
+  QtFrameWindow* window = FrameWindowOf(frame);
+  if (!window) return false;
+  bar.m_native = window->AddToolBar(bar);
+  return true;
+}
+
+bool CQtWindowSystem::CreateStatusBarWindow(CFrameWnd& frame, CStatusBar& bar) {
+  QtFrameWindow* window = FrameWindowOf(frame);
+  if (!window) return false;
+  auto* statusBar = new QtStatusBar(&bar, window);
+  window->setStatusBar(statusBar);
+  bar.m_native = statusBar;
+  statusBar->Rebuild();
+  return true;
+}
+
+void CQtWindowSystem::ShowFrameWindow(CFrameWnd& frame) {
+  QtFrameWindow* window = FrameWindowOf(frame);
+  if (!window) return;
+  window->FitToContents();
+  window->show();
+  window->activateWindow();
+  window->raise();
+  if (window->viewWidget) window->viewWidget->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void CQtWindowSystem::CenterFrameWindow(CFrameWnd& frame) {
+  QtFrameWindow* window = FrameWindowOf(frame);
+  if (!window) return;
+  window->FitToContents();
+  QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  // The title bar and borders are known only once the window is shown.
+  const QSize outer = window->isVisible() ? window->frameGeometry().size() : window->size();
+  window->move(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+}
+
+void CQtWindowSystem::SetWindowTitle(CWnd& wnd, const std::string& title) {
+  if (auto* frame = dynamic_cast<CFrameWnd*>(&wnd))
+    if (QtFrameWindow* window = FrameWindowOf(*frame)) window->setWindowTitle(Utf8(title));
+}
+
+void CQtWindowSystem::SetMenuBar(CFrameWnd& frame, const MenuDef* menu) {
+  if (QtFrameWindow* window = FrameWindowOf(frame)) window->SetMenuDef(menu);
+}
+
+void CQtWindowSystem::SetToolBarVisible(CFrameWnd&, CToolBar& bar, bool visible) {
+  if (auto* toolBar = static_cast<QToolBar*>(bar.m_native)) toolBar->setVisible(visible);
+}
+
+void CQtWindowSystem::StatusPaneChanged(CStatusBar& bar, int index, bool now) {
+  if (auto* statusBar = static_cast<QtStatusBar*>(bar.m_native)) statusBar->SyncPane(index, now);
+}
+
+int CQtWindowSystem::StatusTextWidth(const std::string& text) {
+  const QFontMetrics metrics(QApplication::font("QStatusBar"));
+  return metrics.horizontalAdvance(Utf8(text)) + kPanePadding;
+}
+
+void CQtWindowSystem::CommandStateChanged(UINT id, const CommandState& state) {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* window = dynamic_cast<QtFrameWindow*>(top); window && window->frame) window->ApplyCommandState(id, state);
+}
+
+void CQtWindowSystem::InvalidateRect(CWnd& wnd, const CRect& rect, bool) {
+  if (!wnd.m_native) return;
+  const QRect r(rect.left, rect.top, rect.Width(), rect.Height());
+  if (auto* view = dynamic_cast<CView*>(&wnd)) {
+    ViewWidgetOf(*view)->Invalidate(r);
+    return;
+  }
+  static_cast<QWidget*>(wnd.m_native)->update(r);
+}
+
+void CQtWindowSystem::UpdateWindow(CWnd& wnd) {
+  if (!wnd.m_native) return;
+  if (auto* view = dynamic_cast<CView*>(&wnd)) {
+    ViewWidgetOf(*view)->RepaintPending();
+    return;
+  }
+  if (auto* frame = dynamic_cast<CFrameWnd*>(&wnd))
+    if (QtFrameWindow* window = FrameWindowOf(*frame); window && window->viewWidget)
+      window->viewWidget->RepaintPending();
+}
+
+// ---- Timers ----
+
+UINT CQtWindowSystem::StartTimer(UINT periodMs, std::function<void()> onTick) {
+  const UINT id = m_nextTimerId++;
+  auto* timer = new QTimer();
+  timer->setTimerType(Qt::PreciseTimer);
+  timer->setInterval(static_cast<int>(periodMs));
+  QObject::connect(timer, &QTimer::timeout, timer, [fn = std::move(onTick)] { fn(); });
+  m_timers[id] = timer;
+  timer->start();
+  return id;
+}
+
+void CQtWindowSystem::StopTimer(UINT timerId) {
+  const auto it = m_timers.find(timerId);
+  if (it == m_timers.end()) return;
+  QTimer* timer = it->second;
+  m_timers.erase(it);
+  timer->stop();
+  // It may be the timer whose tick is running now.
+  timer->deleteLater();
+}
+
+// ---- Small services ----
+
+void CQtWindowSystem::Beep(UINT) {
+#ifdef VEK_HAVE_CANBERRA
+  if (!m_soundTried) {
+    m_soundTried = true;
+    ca_context* context = nullptr;
+    if (ca_context_create(&context) == CA_SUCCESS) {
+      ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Vek", nullptr);
+      m_sound = context;
+    }
+  }
+  // Playing is asynchronous; a missing sound server fails at once.
+  if (m_sound && ca_context_play(static_cast<ca_context*>(m_sound), 0, CA_PROP_EVENT_ID, "bell", nullptr) == CA_SUCCESS)
+    return;
+#endif
+  QApplication::beep();
+}
+
+CPixels CQtWindowSystem::LoadPicture(UINT id) {
+  const PictureDef* def = AfxFindPicture(id);
+  return def ? DecodeResourcePicture(def->path) : CPixels{};
+}
+
+LocalTime CQtWindowSystem::Now() {
+  const QDateTime now = QDateTime::currentDateTime();
+  const QDate d = now.date();
+  const QTime t = now.time();
+  return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
+}
+
+void CQtWindowSystem::SetSettingsScope(const std::string& organisation, const std::string& application) {
+  m_organisation = organisation;
+  m_application = application;
+}
+
+std::string CQtWindowSystem::ReadSetting(const std::string& section, const std::string& key) {
+  QSettings settings(Utf8(m_organisation), Utf8(m_application));
+  return settings.value(Utf8(section + "/" + key)).toString().toStdString();
+}
+
+void CQtWindowSystem::WriteSetting(const std::string& section, const std::string& key, const std::string& value) {
+  QSettings settings(Utf8(m_organisation), Utf8(m_application));
+  settings.setValue(Utf8(section + "/" + key), Utf8(value));
+}
+
+int CQtWindowSystem::RunMessageLoop() {
+  // The main window may have closed before the loop started (a failed start-up).
+  if (!m_quitRequested) m_quitCode = QApplication::exec();
+  m_quitRequested = false;
+  return m_quitCode;
+}
+
+void CQtWindowSystem::QuitMessageLoop(int exitCode) {
+  m_quitRequested = true;
+  m_quitCode = exitCode;
+  QCoreApplication::exit(exitCode);
+}

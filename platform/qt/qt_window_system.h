@@ -1,0 +1,62 @@
+// The Qt 6 window system: the framework's windows as Qt widgets, its modal windows as Qt dialogs,
+// Qt's event loop as the message loop. Needs a QApplication.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/window_system.h"
+
+class QObject;
+class QTimer;
+
+class CQtWindowSystem : public CWindowSystem {
+ public:
+  CQtWindowSystem();
+  ~CQtWindowSystem() override;
+  CQtWindowSystem(const CQtWindowSystem&) = delete;
+  CQtWindowSystem& operator=(const CQtWindowSystem&) = delete;
+
+  bool CreateFrameWindow(CFrameWnd& frame) override;
+  void DestroyFrameWindow(CFrameWnd& frame) override;
+  bool CreateViewWindow(CFrameWnd& frame, CView& view) override;
+  bool CreateToolBarWindow(CFrameWnd& frame, CToolBar& bar) override;
+  bool CreateStatusBarWindow(CFrameWnd& frame, CStatusBar& bar) override;
+  void ShowFrameWindow(CFrameWnd& frame) override;
+  void CenterFrameWindow(CFrameWnd& frame) override;
+  void SetWindowTitle(CWnd& wnd, const std::string& title) override;
+  void SetMenuBar(CFrameWnd& frame, const MenuDef* menu) override;
+  void SetToolBarVisible(CFrameWnd& frame, CToolBar& bar, bool visible) override;
+  void StatusPaneChanged(CStatusBar& bar, int index, bool now) override;
+  int StatusTextWidth(const std::string& text) override;
+  void CommandStateChanged(UINT id, const CommandState& state) override;
+  void InvalidateRect(CWnd& wnd, const CRect& rect, bool erase) override;
+  void UpdateWindow(CWnd& wnd) override;
+  UINT StartTimer(UINT periodMs, std::function<void()> onTick) override;
+  void StopTimer(UINT timerId) override;
+  int RunMessageBox(const std::string& text, const std::string& caption, UINT type) override;
+  int RunDialog(CDialog& dialog) override;
+  int RunFileDialog(CFileDialog& dialog) override;
+  void Beep(UINT type) override;
+  CPixels LoadPicture(UINT id) override;
+  LocalTime Now() override;
+  void SetSettingsScope(const std::string& organisation, const std::string& application) override;
+  std::string ReadSetting(const std::string& section, const std::string& key) override;
+  void WriteSetting(const std::string& section, const std::string& key, const std::string& value) override;
+  int RunMessageLoop() override;
+  void QuitMessageLoop(int exitCode) override;
+
+  // Extra pixels around a status pane's text, as classic status bars leave.
+  static constexpr int kPanePadding = 6;
+
+ private:
+  class Hooks;
+  std::unique_ptr<Hooks> m_hooks;  // the keyboard filter and the idle pass
+  std::map<UINT, QTimer*> m_timers;
+  UINT m_nextTimerId = 1;
+  std::string m_organisation, m_application;
+  bool m_quitRequested = false;
+  int m_quitCode = 0;
+  void* m_sound = nullptr;  // the sound-theme context, made on the first beep
+  bool m_soundTried = false;
+};
