@@ -1,0 +1,600 @@
+// vek-levelgen: builds the built-in catalogue (levels 2..100) and fills in level 1's solution.
+//   vek-levelgen --seed 1 --out board/levels.txt [--levels A-B] [--threads N] [--attempts M] [--nodes M]
+// Levels outside --levels are kept as they are in the file. The same seed and options give the
+// same file on any machine and with any thread count.
+#include "board.hpp"
+#include "layout.hpp"
+#include "search.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace vekgen;
+
+namespace {
+
+struct Options {
+    uint64_t seed = 1;
+    int from = 2, to = 100;
+    int threads = 0;
+    int attempts = 0;  // 0: a default per kind of level
+    size_t nodes = 6'000'000;
+    bool verbose = false;
+};
+
+struct Candidate {
+    bool ok = false;
+    double score = -1e18;
+    Grid tiles{};
+    std::string solution;
+    bool exact = false;  // solution proven optimal
+    int lower = 0;       // lower bound on the optimum when not exact
+    Metrics m;
+    int attempt = 0;
+};
+
+bool better(const Candidate& a, const Candidate& b) {
+    if (a.ok != b.ok) return a.ok;
+    if (a.score != b.score) return a.score > b.score;
+    return a.attempt < b.attempt;
+}
+
+enum Family { Normal, Small, NarrowTall, Wide, FullWidth, FullHeight, kFamilies };
+
+// Floor cells a level of this size and limit wants, roughly.
+int floorWanted(int k, int limit) {
+    int l = std::min(limit, 200);
+    return std::clamp(8 + 2 * k + l / 7 + (limit - l) / 10, 14, 92);
+}
+
+bool longLevel(int level) { return kLimits[level - 1] >= 60 * kCrates[level - 1]; }
+
+int leadingWalk(const std::string& s) {
+    int n = 0;
+    while (n < int(s.size()) && s[size_t(n)] >= 'a') ++n;
+    return n;
+}
+
+int crateMatchingBound(const Grid& tiles) {
+    Geometry g(tiles);
+    Tables tb(g);
+    return tb.lowerBound(startPosition(tiles).crate);
+}
+
+double scoreOf(int level, const Metrics& m, int steps, int limit, int lb) {
+    int k = m.crates;
+    double ratio = double(steps) / limit;
+    double s = 100 * ratio;
+    if (ratio < 0.6) s -= 200 * (0.6 - ratio);
+    if (ratio > 1.0) s -= 1000;
+    s += 4.0 * std::min(m.boxChanges - (k - 1), 3 * k);
+    s += 0.8 * std::min(m.pushes - lb, 40);
+    s -= 10.0 * m.adjacent;
+    int lead = 0;  // a long walk before anything happens is dull
+    (void)lead;
+    if (level >= 2 && level <= 96 && m.moved < k) s -= 1000;
+    if (level >= 97 && 2 * m.moved < k) s -= 1000;
+    if (level >= 2 && m.straightHome) s -= 1000;
+    return s;
+}
+
+// Picks a box for the layout: its family decides the proportions, the floor wanted its area.
+void pickBox(Rng& rng, int family, int floor, double spread, int& x0, int& y0, int& bw, int& bh) {
+    int area = int(floor * spread);
+    switch (family) {
+    case Small: bw = rng.range(4, 7); bh = rng.range(4, 7); break;
+    case NarrowTall: bw = rng.range(3, 5); bh = rng.range(9, 10); break;
+    case Wide: bh = rng.range(3, 5); bw = rng.range(10, 12); break;
+    case FullWidth: bw = 12; bh = std::clamp(area / 12 + rng.range(0, 1), 3, 10); break;
+    case FullHeight: bh = 10; bw = std::clamp(area / 10 + rng.range(0, 1), 3, 12); break;
+    default: {
+        double r = 0.6 + 0.9 * rng.real();
+        bw = std::clamp(int(std::lround(std::sqrt(area * r))), 3, 12);
+        bh = std::clamp((area + bw - 1) / bw, 3, 10);
+    }
+    }
+    x0 = 1 + rng.range(0, 12 - bw);
+    y0 = 1 + rng.range(0, 10 - bh);
+}
+
+double styleSpread(int style) { return style == Hall ? 1.3 : style == Blocks ? 1.5 : 1.7; }
+
+int levelFamily(int level) {
+    static const int order[] = {Normal, Small, Wide, NarrowTall, Normal, FullWidth, Normal, FullHeight, Small, Wide, Normal, NarrowTall};
+    return order[(level * 7) % 12];
+}
+
+// Goal cells must let a crate leave them by a pull, or it could never have to move.
+bool pullable(const Mask& floor, int c) {
+    for (int d : kDirs) {
+        int a = c - d, b = c - 2 * d;
+        if (a >= 0 && b >= 0 && a < N && b < N && floor[size_t(a)] && floor[size_t(b)]) return true;
+    }
+    return false;
+}
+
+bool placeGoals(Rng& rng, const Mask& floor, const Mask& area, int k, Mask& goals) {
+    goals.fill(false);
+    std::vector<int> ok;
+    for (int c = 0; c < N; ++c)
+        if (area[size_t(c)] && pullable(floor, c)) ok.push_back(c);
+    if (int(ok.size()) < k + 3) return false;
+    int mode = countCells(area) < countCells(floor) ? 0 : rng.range(0, 2);
+    if (mode == 0) {
+        for (int i = 0; i < k;) {
+            int c = ok[size_t(rng.range(0, int(ok.size()) - 1))];
+            if (!goals[size_t(c)]) { goals[size_t(c)] = true; ++i; }
+        }
+        return true;
+    }
+    // A store: cells taken in walking order from one or two seeds.
+    int placed = 0;
+    int seeds = mode == 1 ? 1 : 2;
+    for (int s = 0; s < seeds && placed < k; ++s) {
+        int want = s + 1 == seeds ? k - placed : k / 2;
+        int start = ok[size_t(rng.range(0, int(ok.size()) - 1))];
+        std::vector<int> q{start};
+        std::array<bool, N> seen{};
+        seen[size_t(start)] = true;
+        for (size_t h = 0; h < q.size() && want > 0; ++h) {
+            int c = q[h];
+            if (!goals[size_t(c)] && pullable(floor, c) && rng.chance(0.75)) { goals[size_t(c)] = true; --want; ++placed; }
+            for (int d : kDirs) {
+                int n = c + d;
+                if (floor[size_t(n)] && !seen[size_t(n)]) { seen[size_t(n)] = true; q.push_back(n); }
+            }
+        }
+    }
+    for (int i = placed; i < k;) {
+        int c = ok[size_t(rng.range(0, int(ok.size()) - 1))];
+        if (!goals[size_t(c)]) { goals[size_t(c)] = true; ++i; }
+    }
+    return true;
+}
+
+Grid baseTiles(const Mask& floor, const Mask& goals) {
+    Grid t = wrapWalls(floor);
+    for (int i = 0; i < N; ++i)
+        if (goals[size_t(i)]) t[size_t(i)] = Goal;
+    return t;
+}
+
+Grid withPieces(Grid t, const std::array<bool, N>& crate, int man) {
+    for (int i = 0; i < N; ++i)
+        if (crate[size_t(i)]) t[size_t(i)] = t[size_t(i)] == Goal ? CrateOnGoal : Crate;
+    t[size_t(man)] = Man;
+    return t;
+}
+
+bool makeShape(Rng& rng, int level, int attempt, int k, int limit, Mask& floor, Mask& goals) {
+    int want = floorWanted(k, limit);
+    for (int tries = 0; tries < 60; ++tries) {
+        int style = rng.range(0, kStyles - 1);
+        if (longLevel(level) && rng.chance(0.6)) style = Wings;  // rooms apart: long play, few positions
+        int family = (attempt % 3 == 0) ? levelFamily(level) : rng.range(0, kFamilies - 1);
+        if (tries > 30) family = Normal;
+        int target = std::max(10, int(want * (0.7 + 0.55 * rng.real())));
+        int x0, y0, bw, bh;
+        pickBox(rng, family, target, styleSpread(style), x0, y0, bw, bh);
+        if (style == Wings) { bw = rng.range(9, 12); bh = rng.range(7, 10); x0 = 1 + rng.range(0, 12 - bw); y0 = 1 + rng.range(0, 10 - bh); }
+        if (bw * bh < target) continue;
+        Mask area;
+        if (!carve(rng, style, x0, y0, bw, bh, target, 0.4, floor, area)) continue;
+        if (!placeGoals(rng, floor, area, k, goals)) continue;
+        return true;
+    }
+    return false;
+}
+
+// ---- levels of up to about 8 crates: exhaustive search backwards from the solved set ----
+
+Candidate exactAttempt(int level, int attempt, const Options& opt) {
+    Candidate best;
+    best.attempt = attempt;
+    int k = kCrates[level - 1], limit = kLimits[level - 1];
+    Rng rng(opt.seed * 1000003ull + uint64_t(level) * 7919ull + uint64_t(attempt));
+    Mask floor, goals;
+    if (!makeShape(rng, level, attempt, k, limit, floor, goals)) return best;
+    Grid base = baseTiles(floor, goals);
+    Geometry geo(base);
+    BackResult back;
+    searchBack(geo, limit, opt.nodes, back);
+    const auto& nodes = back.table.nodes;
+    int D = back.exactDepth;
+    if (opt.verbose)
+        std::fprintf(stderr, "level %d attempt %d: floor %d, %zu nodes, exact to %d%s\n", level, attempt, countCells(floor),
+                     nodes.size(), D, back.capped ? " (capped)" : "");
+    std::vector<uint32_t> idx;
+    idx.reserve(nodes.size());
+    for (uint32_t i = 1; i < nodes.size(); ++i)
+        if (nodes[i].g <= D) idx.push_back(i);
+    std::sort(idx.begin(), idx.end(), [&](uint32_t a, uint32_t b) {
+        if (!(nodes[a].key == nodes[b].key)) return nodes[a].key < nodes[b].key;
+        return a < b;
+    });
+    struct Group { size_t from, to; int maxg; };
+    std::vector<Group> groups;
+    for (size_t i = 0; i < idx.size();) {
+        size_t j = i;
+        int mg = 0;
+        while (j < idx.size() && nodes[idx[j]].key == nodes[idx[i]].key) { mg = std::max<int>(mg, nodes[idx[j]].g); ++j; }
+        groups.push_back({i, j, mg});
+        i = j;
+    }
+    // Look closely only at the crate sets that are furthest from solved.
+    std::vector<int> hist(size_t(D) + 2, 0);
+    for (auto& gr : groups) hist[size_t(gr.maxg)]++;
+    int thr = D, acc = 0;
+    while (thr > 0 && acc + hist[size_t(thr)] <= 4000) acc += hist[size_t(thr--)];
+    thr = std::max(thr, 1);
+    struct Pick { double pre; uint32_t node; int man; int opt; };
+    std::vector<Pick> picks;
+    std::array<bool, N> crate;
+    for (auto& gr : groups) {
+        if (gr.maxg < thr) continue;
+        unpack(geo, nodes[idx[gr.from]].key, crate);
+        // Multi-source walk: best[s] = min over nodes (dist(s, p) + g).
+        std::array<int, N> cost;
+        std::array<uint32_t, N> via;
+        cost.fill(INT32_MAX);
+        std::vector<std::pair<int, int>> heap;
+        for (size_t j = gr.from; j < gr.to; ++j) {
+            const Node& n = nodes[idx[j]];
+            if (n.g < cost[n.man]) { cost[n.man] = n.g; via[n.man] = idx[j]; heap.push_back({-int(n.g), n.man}); }
+        }
+        std::make_heap(heap.begin(), heap.end());
+        while (!heap.empty()) {
+            std::pop_heap(heap.begin(), heap.end());
+            auto [negc, c] = heap.back();
+            heap.pop_back();
+            if (-negc != cost[size_t(c)]) continue;
+            for (int d : kDirs) {
+                int n = c + d;
+                if (!geo.inner[size_t(n)] || crate[size_t(n)]) continue;
+                if (cost[size_t(c)] + 1 < cost[size_t(n)]) {
+                    cost[size_t(n)] = cost[size_t(c)] + 1;
+                    via[size_t(n)] = via[size_t(c)];
+                    heap.push_back({-cost[size_t(n)], n});
+                    std::push_heap(heap.begin(), heap.end());
+                }
+            }
+        }
+        int bestS = -1;
+        for (int c : geo.cells) {
+            if (crate[size_t(c)] || geo.goal[size_t(c)] || cost[size_t(c)] == INT32_MAX || cost[size_t(c)] > D) continue;
+            if (bestS < 0 || cost[size_t(c)] > cost[size_t(bestS)]) bestS = c;
+        }
+        if (bestS < 0) continue;
+        int adj = 0, on = 0;
+        for (int c : geo.cells) {
+            if (!crate[size_t(c)]) continue;
+            if (geo.goal[size_t(c)]) { ++on; continue; }
+            for (int d : kDirs)
+                if (geo.goal[size_t(c + d)]) { ++adj; break; }
+        }
+        double pre = double(cost[size_t(bestS)]) / limit - 0.06 * adj - 0.04 * on;
+        picks.push_back({pre, via[size_t(bestS)], bestS, cost[size_t(bestS)]});
+    }
+    std::sort(picks.begin(), picks.end(), [](const Pick& a, const Pick& b) {
+        if (a.pre != b.pre) return a.pre > b.pre;
+        return a.node != b.node ? a.node < b.node : a.man < b.man;
+    });
+    if (picks.size() > 150) picks.resize(150);
+    for (auto& p : picks) {
+        Candidate c;
+        c.attempt = attempt;
+        unpack(geo, nodes[p.node].key, crate);
+        c.tiles = withPieces(base, crate, p.man);
+        c.solution = forwardFromBack(geo, back, p.node, p.man);
+        if (int(c.solution.size()) != p.opt) continue;  // never expected; keeps the claim honest
+        c.exact = true;
+        c.m = measure(c.tiles, c.solution);
+        int lb = crateMatchingBound(c.tiles);
+        c.score = scoreOf(level, c.m, int(c.solution.size()), limit, lb);
+        int lead = leadingWalk(c.solution);
+        if (lead > int(c.solution.size()) / 4) c.score -= 0.4 * (lead - int(c.solution.size()) / 4);
+        c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}).empty();
+        if (better(c, best)) best = c;
+    }
+    return best;
+}
+
+// ---- bigger levels: pulling crates out of the solved position at random ----
+
+std::string backwards(const std::string& walk) {
+    std::string r(walk.rbegin(), walk.rend());
+    for (char& ch : r) ch = ch == 'u' ? 'd' : ch == 'd' ? 'u' : ch == 'l' ? 'r' : 'l';
+    return r;
+}
+
+struct PlayParams { int target, limit, minMoved; double tau, unmovedBias; };
+
+bool reversePlay(Rng& rng, const Grid& base, const Tables& tb, const PlayParams& pp, Grid& outTiles, std::string& sol) {
+    const Geometry& g = tb.geo;
+    std::array<bool, N> crate{};
+    std::array<int, N> id;
+    id.fill(-1);
+    int k = 0;
+    for (int c : g.goals) { crate[size_t(c)] = true; id[size_t(c)] = k++; }
+    std::vector<int> free;
+    for (int c : g.cells)
+        if (!crate[size_t(c)]) free.push_back(c);
+    if (free.empty()) return false;
+    int man = free[size_t(rng.range(0, int(free.size()) - 1))];
+    std::array<int, N> toGoal;
+    for (int c = 0; c < N; ++c) {
+        int b = 10000;
+        for (auto& pd : tb.pushDist)
+            if (pd[size_t(c)] >= 0) b = std::min<int>(b, pd[size_t(c)]);
+        toGoal[size_t(c)] = b;
+    }
+    std::vector<std::string> pieces;
+    std::vector<char> moved(size_t(k), 0);
+    int movedCount = 0, steps = 0, last = -1, lastDir = -1;
+    bool first = true;
+    std::array<int16_t, N> dist;
+    struct Opt { int c, d, cost; double w; };
+    std::vector<Opt> opts;
+    for (int iter = 0; iter < 3000; ++iter) {
+        walkDistances(g, crate, man, dist);
+        opts.clear();
+        double total = 0;
+        for (int c : g.cells) {
+            if (dist[size_t(c)] < 0 && !first) continue;
+            if (crate[size_t(c)]) continue;
+            for (int d = 0; d < 4; ++d) {
+                int b = c + kDirs[d], m = c - kDirs[d];
+                if (!crate[size_t(b)] || !g.inner[size_t(m)] || crate[size_t(m)]) continue;
+                int walk = first ? 0 : dist[size_t(c)];
+                int cost = walk + 1;
+                if (steps + cost > pp.limit) continue;
+                double w = std::exp(-walk / pp.tau);
+                int gain = toGoal[size_t(c)] - toGoal[size_t(b)];
+                w *= gain > 0 ? 3.0 : gain == 0 ? 1.0 : 0.35;
+                int who = id[size_t(b)];
+                if (!moved[size_t(who)]) w *= pp.unmovedBias;
+                if (who == last) w *= d == lastDir ? 2.0 : 1.3;
+                if (g.goal[size_t(c)]) w *= 0.5;
+                else
+                    for (int e : kDirs)
+                        if (g.goal[size_t(c + e)] && !crate[size_t(c + e)]) { w *= 0.6; break; }
+                opts.push_back({c, d, cost, w});
+                total += w;
+            }
+        }
+        if (opts.empty()) break;
+        double r = rng.real() * total;
+        size_t pick = 0;
+        while (pick + 1 < opts.size() && r >= opts[pick].w) { r -= opts[pick].w; ++pick; }
+        const Opt& o = opts[pick];
+        int b = o.c + kDirs[o.d], m = o.c - kDirs[o.d];
+        std::string walk = first ? "" : walkPath(g, crate, man, o.c);
+        int who = id[size_t(b)];
+        crate[size_t(b)] = false;
+        crate[size_t(o.c)] = true;
+        id[size_t(o.c)] = who;
+        id[size_t(b)] = -1;
+        man = m;
+        pieces.push_back(std::string(1, kPush[o.d]) + backwards(walk));
+        steps += int(pieces.back().size());
+        if (!moved[size_t(who)]) { moved[size_t(who)] = 1; ++movedCount; }
+        last = who;
+        lastDir = o.d;
+        first = false;
+        bool solved = true;
+        for (int c : g.goals) solved = solved && crate[size_t(c)];
+        if (solved) {  // back where we began: start over from here
+            pieces.clear();
+            steps = 0;
+            std::fill(moved.begin(), moved.end(), 0);
+            movedCount = 0;
+            first = true;
+            continue;
+        }
+        if (steps >= pp.target && movedCount >= pp.minMoved) break;
+    }
+    if (movedCount < pp.minMoved || pieces.empty()) return false;
+    if (g.goal[size_t(man)]) {  // he never starts on a goal
+        walkDistances(g, crate, man, dist);
+        int q = -1;
+        for (int c : g.cells)
+            if (dist[size_t(c)] > 0 && !g.goal[size_t(c)] && (q < 0 || dist[size_t(c)] < dist[size_t(q)])) q = c;
+        if (q < 0) return false;
+        pieces.push_back(backwards(walkPath(g, crate, man, q)));
+        steps += int(pieces.back().size());
+        man = q;
+    }
+    if (steps > pp.limit) return false;
+    sol.clear();
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) sol += *it;
+    outTiles = withPieces(base, crate, man);
+    return true;
+}
+
+Candidate playAttempt(int level, int attempt, const Options& opt) {
+    Candidate best;
+    best.attempt = attempt;
+    int k = kCrates[level - 1], limit = kLimits[level - 1];
+    bool dense = level >= 97;
+    Rng rng(opt.seed * 1000003ull + uint64_t(level) * 7919ull + uint64_t(attempt));
+    Mask floor, goals;
+    if (dense) {
+        bool ok = false;
+        for (int t = 0; t < 20 && !ok; ++t) ok = carveStore(rng, k, floor, goals);
+        if (!ok) return best;
+    } else if (!makeShape(rng, level, attempt, k, limit, floor, goals)) {
+        return best;
+    }
+    Grid base = baseTiles(floor, goals);
+    Geometry geo(base);
+    Tables tb(geo);
+    std::vector<Candidate> found;
+    for (int run = 0; run < 40; ++run) {
+        PlayParams pp;
+        pp.limit = limit;
+        pp.target = int(limit * (dense ? 0.6 + 0.35 * rng.real() : 0.3 + 0.4 * rng.real()));
+        pp.minMoved = dense ? k / 2 + 1 + rng.range(0, k / 8) : k;
+        pp.tau = dense ? 2.5 : 6.0;
+        pp.unmovedBias = dense ? 3.0 : 4.0;
+        Candidate c;
+        c.attempt = attempt;
+        if (!reversePlay(rng, base, tb, pp, c.tiles, c.solution)) continue;
+        c.m = measure(c.tiles, c.solution);
+        int lb = crateMatchingBound(c.tiles);
+        c.lower = lb;
+        c.score = scoreOf(level, c.m, int(c.solution.size()), limit, lb) + (dense ? 30.0 : 120.0) * lb / std::max(1, c.m.pushes);
+        c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}).empty();
+        found.push_back(c);
+    }
+    std::sort(found.begin(), found.end(), better);
+    // Look for shorter solutions of the most promising few; judge them by what is found.
+    for (size_t i = 0; i < found.size() && i < 3; ++i) {
+        Candidate& c = found[i];
+        if (!c.ok) continue;
+        SolveResult r = solve(c.tiles, dense ? 200'000 : 400'000, int(c.solution.size()) - 1, 2);
+        if (r.solved) {
+            Metrics m = measure(c.tiles, r.solution);
+            LevelBlock lv{level, limit, r.solution, true, c.tiles, {}};
+            if (checkLevel(lv).empty()) { c.solution = r.solution; c.m = m; }
+        }
+        SolveResult lbr = solve(c.tiles, 150'000, int(c.solution.size()), 1);
+        c.lower = std::max(c.lower, lbr.solved ? int(lbr.solution.size()) : lbr.lowerBound);
+        if (lbr.solved && int(lbr.solution.size()) == int(c.solution.size())) c.exact = true;
+        c.score = scoreOf(level, c.m, int(c.solution.size()), limit, crateMatchingBound(c.tiles)) +
+                  (dense ? 30.0 : 120.0) * c.lower / std::max<int>(1, int(c.solution.size()));
+        c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}).empty();
+        if (better(c, best)) best = c;
+    }
+    return best;
+}
+
+std::string metricsLine(const Candidate& c) {
+    char buf[200];
+    if (c.exact)
+        std::snprintf(buf, sizeof buf, "; floor %d crates %d steps %d pushes %d optimal %d moved %d box-changes %d", c.m.floor,
+                      c.m.crates, c.m.steps, c.m.pushes, c.m.steps, c.m.moved, c.m.boxChanges);
+    else
+        std::snprintf(buf, sizeof buf, "; floor %d crates %d steps %d pushes %d best %d lower-bound %d moved %d box-changes %d",
+                      c.m.floor, c.m.crates, c.m.steps, c.m.pushes, c.m.steps, c.lower, c.m.moved, c.m.boxChanges);
+    return buf;
+}
+
+int defaultAttempts(int level) {
+    int k = kCrates[level - 1];
+    if (level >= 97) return 16;
+    if (k <= 8 && longLevel(level)) return 18;
+    return k <= 8 ? 12 : 10;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    std::string out = "board/levels.txt", in;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto val = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (a == "--seed") opt.seed = std::stoull(val());
+        else if (a == "--out") out = val();
+        else if (a == "--in") in = val();
+        else if (a == "--levels") {
+            std::string v = val();
+            if (std::sscanf(v.c_str(), "%d-%d", &opt.from, &opt.to) == 1) opt.to = opt.from;
+        } else if (a == "--threads") opt.threads = std::atoi(val().c_str());
+        else if (a == "--attempts") opt.attempts = std::atoi(val().c_str());
+        else if (a == "--verbose") opt.verbose = true;
+        else if (a == "--nodes") opt.nodes = size_t(std::atof(val().c_str()) * 1e6);
+        else { std::fprintf(stderr, "unknown argument %s\n", a.c_str()); return 2; }
+    }
+    if (in.empty()) in = out;
+    if (opt.threads <= 0) opt.threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    opt.from = std::max(opt.from, 2);
+    opt.to = std::min(opt.to, 100);
+    Catalogue cat;
+    std::string err;
+    if (!readCatalogue(in, cat, err)) { std::fprintf(stderr, "%s\n", err.c_str()); return 2; }
+    if (cat.levels.size() < 100 || !cat.levels[0].hasGrid) { std::fprintf(stderr, "%s: need 100 blocks and level 1's grid\n", in.c_str()); return 2; }
+    auto t0 = std::chrono::steady_clock::now();
+
+    // Level 1 is given; it only gets its optimal solution and figures.
+    {
+        LevelBlock& l1 = cat.levels[0];
+        SolveResult r = solve(l1.tiles, 5'000'000, l1.limit, 1);
+        if (!r.solved) { std::fprintf(stderr, "level 1 has no solution within its limit\n"); return 1; }
+        Candidate c;
+        c.solution = r.solution;
+        c.exact = true;
+        c.m = measure(l1.tiles, r.solution);
+        l1.solution = r.solution;
+        l1.comments = {metricsLine(c)};
+    }
+
+    struct Task { int level, attempt; };
+    std::vector<Task> tasks;
+    for (int lv = opt.from; lv <= opt.to; ++lv) {
+        int n = opt.attempts > 0 ? opt.attempts : defaultAttempts(lv);
+        for (int a = 0; a < n; ++a) tasks.push_back({lv, a});
+    }
+    std::stable_sort(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) {
+        auto cost = [](const Task& t) { int k = kCrates[t.level - 1]; return k <= 8 ? kLimits[t.level - 1] * k : 1000; };
+        return cost(a) > cost(b);
+    });
+    std::map<int, std::vector<Candidate>> results;
+    std::mutex mu;
+    std::atomic<size_t> next{0};
+    std::atomic<int> done{0};
+    auto worker = [&] {
+        for (size_t i; (i = next++) < tasks.size();) {
+            const Task& t = tasks[i];
+            bool exact = kCrates[t.level - 1] <= 8 && t.level <= 96;
+            Candidate c = exact ? exactAttempt(t.level, t.attempt, opt) : playAttempt(t.level, t.attempt, opt);
+            std::lock_guard<std::mutex> lock(mu);
+            results[t.level].push_back(c);
+            int d = ++done;
+            if (d % 20 == 0 || d == int(tasks.size()))
+                std::fprintf(stderr, "%d/%zu attempts, %.0fs\n", d, tasks.size(),
+                             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < opt.threads; ++t) pool.emplace_back(worker);
+    for (auto& t : pool) t.join();
+
+    // Choose per level in order; a layout already used (under any symmetry) is passed over.
+    std::set<std::string> used;
+    for (auto& lv : cat.levels)
+        if (lv.hasGrid && (lv.number < opt.from || lv.number > opt.to)) used.insert(canonicalLayout(lv.tiles));
+    int failures = 0;
+    for (int lv = opt.from; lv <= opt.to; ++lv) {
+        auto& cs = results[lv];
+        std::sort(cs.begin(), cs.end(), better);
+        const Candidate* pick = nullptr;
+        for (auto& c : cs)
+            if (c.ok && !used.count(canonicalLayout(c.tiles))) { pick = &c; break; }
+        LevelBlock& b = cat.levels[size_t(lv - 1)];
+        if (!pick) {
+            std::fprintf(stderr, "level %d: no acceptable candidate\n", lv);
+            ++failures;
+            continue;
+        }
+        used.insert(canonicalLayout(pick->tiles));
+        b.tiles = pick->tiles;
+        b.hasGrid = true;
+        b.solution = pick->solution;
+        b.comments = {metricsLine(*pick)};
+        std::fprintf(stderr, "level %3d: %s  (score %.1f, attempt %d)\n", lv, b.comments[0].c_str() + 2, pick->score, pick->attempt);
+    }
+    if (!writeCatalogue(out, cat)) { std::fprintf(stderr, "cannot write %s\n", out.c_str()); return 1; }
+    std::fprintf(stderr, "wrote %s in %.0fs\n", out.c_str(),
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    return failures == 0 ? 0 : 1;
+}

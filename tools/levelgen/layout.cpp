@@ -1,0 +1,300 @@
+#include "layout.hpp"
+
+#include <algorithm>
+#include <vector>
+
+namespace vekgen {
+
+namespace {
+
+constexpr int kX0 = 1, kX1 = W - 2, kY0 = 1, kY1 = H - 2;  // inner cells may lie here
+
+bool inside(int x, int y) { return x >= kX0 && x <= kX1 && y >= kY0 && y <= kY1; }
+
+void setCell(Mask& m, int x, int y, bool v) {
+    if (inside(x, y)) m[y * W + x] = v;
+}
+
+void keepLargestPart(Mask& floor) {
+    std::array<int, N> part;
+    part.fill(-1);
+    int best = -1, bestSize = 0, parts = 0;
+    for (int s = 0; s < N; ++s) {
+        if (!floor[s] || part[s] >= 0) continue;
+        int q[N], head = 0, tail = 0, size = 0;
+        q[tail++] = s;
+        part[s] = parts;
+        while (head < tail) {
+            int c = q[head++];
+            ++size;
+            for (int d : kDirs) {
+                int n = c + d;
+                if (n >= 0 && n < N && floor[n] && part[n] < 0) { part[n] = parts; q[tail++] = n; }
+            }
+        }
+        if (size > bestSize) { bestSize = size; best = parts; }
+        ++parts;
+    }
+    for (int i = 0; i < N; ++i) floor[i] = floor[i] && part[i] == best;
+}
+
+int wallNeighbours(const Mask& floor, int c) {
+    int n = 0;
+    for (int d : kDirs) n += !floor[c + d];
+    return n;
+}
+
+// Dead-end corridor cells add little but walking; cut most of them back.
+void trimDeadEnds(Rng& rng, Mask& floor, double keep) {
+    for (int pass = 0; pass < 6; ++pass) {
+        std::vector<int> ends;
+        for (int c = 0; c < N; ++c)
+            if (floor[c] && wallNeighbours(floor, c) >= 3) ends.push_back(c);
+        bool changed = false;
+        for (int c : ends)
+            if (!rng.chance(keep)) { floor[c] = false; changed = true; }
+        if (!changed) break;
+    }
+}
+
+void rect(Mask& m, int x, int y, int w, int h, bool v) {
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) setCell(m, x + i, y + j, v);
+}
+
+void carveRooms(Rng& rng, int x0, int y0, int bw, int bh, int target, double turnable, Mask& floor) {
+    struct R { int x, y, w, h; };
+    std::vector<R> rooms;
+    for (int tries = 0; tries < 60 && countCells(floor) < target; ++tries) {
+        int rw = rng.range(2, std::min(5, bw)), rh = rng.range(2, std::min(4, bh));
+        int rx = x0 + rng.range(0, bw - rw), ry = y0 + rng.range(0, bh - rh);
+        rect(floor, rx, ry, rw, rh, true);
+        if (!rooms.empty()) {
+            const R& o = rooms[size_t(rng.range(0, int(rooms.size()) - 1))];
+            int ax = rx + rng.range(0, rw - 1), ay = ry + rng.range(0, rh - 1);
+            int bx = o.x + rng.range(0, o.w - 1), by = o.y + rng.range(0, o.h - 1);
+            bool wide = rng.chance(0.2);
+            int cx, cy;  // the corridor's corner
+            if (rng.chance(0.5)) {
+                for (int x = std::min(ax, bx); x <= std::max(ax, bx); ++x) { setCell(floor, x, ay, true); if (wide) setCell(floor, x, ay + 1, true); }
+                for (int y = std::min(ay, by); y <= std::max(ay, by); ++y) setCell(floor, bx, y, true);
+                cx = bx; cy = ay;
+            } else {
+                for (int y = std::min(ay, by); y <= std::max(ay, by); ++y) { setCell(floor, ax, y, true); if (wide) setCell(floor, ax + 1, y, true); }
+                for (int x = std::min(ax, bx); x <= std::max(ax, bx); ++x) setCell(floor, x, by, true);
+                cx = ax; cy = by;
+            }
+            // A widened corner lets crates travel from room to room.
+            if (rng.chance(turnable)) rect(floor, cx - rng.range(0, 1), cy - rng.range(0, 1), 2, 2, true);
+        }
+        if (rw >= 4 && rh >= 3 && rng.chance(0.5)) setCell(floor, rx + rng.range(1, rw - 2), ry + rng.range(1, rh - 2), false);
+        if (rng.chance(0.35)) {  // an alcove off the room
+            int side = rng.range(0, 3);
+            int ax = side < 2 ? rx + rng.range(0, rw - 1) : (side == 2 ? rx - 1 : rx + rw);
+            int ay = side >= 2 ? ry + rng.range(0, rh - 1) : (side == 0 ? ry - 1 : ry + rh);
+            if (ax >= x0 && ax < x0 + bw && ay >= y0 && ay < y0 + bh) setCell(floor, ax, ay, true);
+        }
+        rooms.push_back({rx, ry, rw, rh});
+    }
+}
+
+void carveHall(Rng& rng, int x0, int y0, int bw, int bh, Mask& floor) {
+    rect(floor, x0, y0, bw, bh, true);
+    double pillars = 0.25 + 0.45 * rng.real();
+    int ox = rng.range(0, 1), oy = rng.range(0, 1);
+    for (int y = y0 + 1; y < y0 + bh - 1; ++y)
+        for (int x = x0 + 1; x < x0 + bw - 1; ++x)
+            if ((x - x0) % 2 == ox && (y - y0) % 2 == oy && rng.chance(pillars)) setCell(floor, x, y, false);
+    int notches = rng.range(1, 4);
+    for (int i = 0; i < notches; ++i) {
+        int w = rng.range(1, std::max(1, bw / 3)), h = rng.range(1, std::max(1, bh / 3));
+        int corner = rng.range(0, 3);
+        int x = corner & 1 ? x0 + bw - w : x0, y = corner & 2 ? y0 + bh - h : y0;
+        if (rng.chance(0.4)) x = x0 + rng.range(0, bw - w);
+        rect(floor, x, y, w, h, false);
+    }
+    // A short inner wall now and then.
+    if (bw >= 6 && bh >= 5 && rng.chance(0.5)) {
+        bool horiz = rng.chance(0.5);
+        int len = rng.range(2, 3);
+        int x = x0 + rng.range(2, bw - 3), y = y0 + rng.range(2, bh - 3);
+        for (int i = 0; i < len; ++i) setCell(floor, horiz ? x + i : x, horiz ? y : y + i, false);
+    }
+}
+
+const char* kBlocks[] = {
+    ".........", "#........", "##.......", "###......", "#.#......", "....#....",
+    "##.##....", "#..#.....", "#...#....", "##.#.....", "#.......#", ".#.......",
+};
+
+void carveBlocks(Rng& rng, int x0, int y0, int bw, int bh, Mask& floor) {
+    int cols = std::max(1, bw / 3), rows = std::max(1, bh / 3);
+    for (int by = 0; by < rows; ++by)
+        for (int bx = 0; bx < cols; ++bx) {
+            const char* p = kBlocks[rng.range(0, int(std::size(kBlocks)) - 1)];
+            int sym = rng.range(0, 7);
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i) {
+                    int si = sym & 4 ? j : i, sj = sym & 4 ? i : j;
+                    if (sym & 1) si = 2 - si;
+                    if (sym & 2) sj = 2 - sj;
+                    setCell(floor, x0 + bx * 3 + i, y0 + by * 3 + j, p[sj * 3 + si] == '.');
+                }
+        }
+    // Leftover strips beyond the last whole block: open them partly.
+    for (int y = y0; y < y0 + bh; ++y)
+        for (int x = x0; x < x0 + bw; ++x)
+            if ((x - x0) >= cols * 3 || (y - y0) >= rows * 3) setCell(floor, x, y, rng.chance(0.6));
+}
+
+void carveMaze(Rng& rng, int x0, int y0, int bw, int bh, Mask& floor) {
+    int cw = (bw + 1) / 2, ch = (bh + 1) / 2;
+    std::vector<int> seen(size_t(cw * ch), 0), stack;
+    int s = rng.range(0, cw * ch - 1);
+    seen[size_t(s)] = 1;
+    stack.push_back(s);
+    setCell(floor, x0 + (s % cw) * 2, y0 + (s / cw) * 2, true);
+    while (!stack.empty()) {
+        int c = stack.back();
+        int cx = c % cw, cy = c / cw;
+        int opts[4], n = 0;
+        const int dx[4] = {0, 0, -1, 1}, dy[4] = {-1, 1, 0, 0};
+        for (int d = 0; d < 4; ++d) {
+            int nx = cx + dx[d], ny = cy + dy[d];
+            if (nx >= 0 && ny >= 0 && nx < cw && ny < ch && !seen[size_t(ny * cw + nx)]) opts[n++] = d;
+        }
+        if (n == 0) { stack.pop_back(); continue; }
+        int d = opts[rng.range(0, n - 1)];
+        int nx = cx + dx[d], ny = cy + dy[d];
+        seen[size_t(ny * cw + nx)] = 1;
+        setCell(floor, x0 + cx * 2 + dx[d], y0 + cy * 2 + dy[d], true);
+        setCell(floor, x0 + nx * 2, y0 + ny * 2, true);
+        stack.push_back(ny * cw + nx);
+    }
+    // Loops and small open rooms, so crates can be turned.
+    for (int y = y0; y < y0 + bh; ++y)
+        for (int x = x0; x < x0 + bw; ++x)
+            if (((x - x0) + (y - y0)) % 2 == 1 && rng.chance(0.3)) setCell(floor, x, y, true);
+    int rooms = rng.range(1, 3);
+    for (int i = 0; i < rooms; ++i) rect(floor, x0 + rng.range(0, std::max(0, bw - 3)), y0 + rng.range(0, std::max(0, bh - 3)), rng.range(2, 3), rng.range(2, 3), true);
+}
+
+// Small rooms far apart, joined by narrow corridors that crates cannot turn in: each room is
+// its own small puzzle and the man's walks between them count.
+void carveWings(Rng& rng, int x0, int y0, int bw, int bh, int rooms, Mask& floor, Mask& area) {
+    struct R { int x, y, w, h; };
+    std::vector<R> placed;
+    for (int tries = 0; tries < 400 && int(placed.size()) < rooms; ++tries) {
+        int rw = rng.range(3, 4), rh = rng.range(3, 4);
+        if (rw > bw || rh > bh) return;
+        int rx = x0 + rng.range(0, bw - rw), ry = y0 + rng.range(0, bh - rh);
+        bool clash = false;
+        for (auto& o : placed)
+            if (rx <= o.x + o.w + 1 && o.x <= rx + rw + 1 && ry <= o.y + o.h + 1 && o.y <= ry + rh + 1) clash = true;
+        if (clash) continue;
+        placed.push_back({rx, ry, rw, rh});
+    }
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const R& r = placed[i];
+        rect(floor, r.x, r.y, r.w, r.h, true);
+        rect(area, r.x, r.y, r.w, r.h, true);
+        if (rng.chance(0.5)) {  // a pillar or a cut corner gives the room a shape
+            int px = r.x + (rng.chance(0.5) ? 0 : r.w - 1), py = r.y + (rng.chance(0.5) ? 0 : r.h - 1);
+            if (rng.chance(0.5)) { px = r.x + rng.range(1, r.w - 2); py = r.y + rng.range(1, r.h - 2); }
+            setCell(floor, px, py, false);
+            setCell(area, px, py, false);
+        }
+    }
+    for (size_t i = 1; i < placed.size(); ++i) {
+        const R& a = placed[i - 1];
+        const R& b = placed[i];
+        int ax = a.x + rng.range(0, a.w - 1), ay = a.y + rng.range(0, a.h - 1);
+        int bx = b.x + rng.range(0, b.w - 1), by = b.y + rng.range(0, b.h - 1);
+        if (rng.chance(0.5)) {
+            for (int x = std::min(ax, bx); x <= std::max(ax, bx); ++x) setCell(floor, x, ay, true);
+            for (int y = std::min(ay, by); y <= std::max(ay, by); ++y) setCell(floor, bx, y, true);
+        } else {
+            for (int y = std::min(ay, by); y <= std::max(ay, by); ++y) setCell(floor, ax, y, true);
+            for (int x = std::min(ax, bx); x <= std::max(ax, bx); ++x) setCell(floor, x, by, true);
+        }
+    }
+}
+
+}  // namespace
+
+int countCells(const Mask& m) { return int(std::count(m.begin(), m.end(), true)); }
+
+bool carve(Rng& rng, int style, int x0, int y0, int bw, int bh, int target, double turnable, Mask& floor, Mask& area) {
+    floor.fill(false);
+    area.fill(false);
+    switch (style) {
+    case Wings: carveWings(rng, x0, y0, bw, bh, std::clamp(target / 14, 2, 6), floor, area); break;
+    case Rooms: carveRooms(rng, x0, y0, bw, bh, target, turnable, floor); break;
+    case Hall: carveHall(rng, x0, y0, bw, bh, floor); break;
+    case Blocks: carveBlocks(rng, x0, y0, bw, bh, floor); break;
+    default: carveMaze(rng, x0, y0, bw, bh, floor); break;
+    }
+    keepLargestPart(floor);
+    trimDeadEnds(rng, floor, style == Maze ? 0.4 : style == Wings ? 0.0 : 0.3);
+    keepLargestPart(floor);
+    if (style != Wings) area = floor;
+    for (int i = 0; i < N; ++i) area[i] = area[i] && floor[i];
+    int n = countCells(floor);
+    return n >= std::max(9, target * 6 / 10) && n <= target * 15 / 10 + 4;
+}
+
+bool carveStore(Rng& rng, int k, Mask& floor, Mask& goals) {
+    floor.fill(false);
+    goals.fill(false);
+    // Work in a local frame (u along the rows, v across), then place it mirrored or not.
+    int yard = rng.range(2, 3);
+    int rowLen = (W - 2) - yard;  // 12 wide inner area
+    int rowsAvail = H - 2;
+    std::vector<int> goalRows;
+    // Pairs of goal rows with a lane between pairs.
+    int phase = rng.range(0, 1);
+    for (int v = 0; v < rowsAvail; ++v)
+        if ((v + phase) % 3 != 2) goalRows.push_back(v);
+    int capacity = int(goalRows.size()) * rowLen;
+    if (capacity < k) return false;
+    bool mirror = rng.chance(0.5), flipV = rng.chance(0.5);
+    auto cellAt = [&](int u, int v) {
+        int x = mirror ? kX1 - u : kX0 + u;
+        int y = flipV ? kY1 - v : kY0 + v;
+        return y * W + x;
+    };
+    for (int v = 0; v < rowsAvail; ++v)
+        for (int u = 0; u < rowLen + yard; ++u) floor[size_t(cellAt(u, v))] = true;
+    // Fill rows from the far wall, spreading the goals over the rows.
+    int rows = int(goalRows.size());
+    std::vector<int> fill(size_t(rows), k / rows);
+    for (int i = 0; i < k % rows; ++i) fill[size_t((i * 7 + 3) % rows)]++;
+    for (int r = 0; r < rows; ++r) {
+        if (fill[size_t(r)] > rowLen) return false;
+        for (int u = 0; u < fill[size_t(r)]; ++u) goals[size_t(cellAt(u, goalRows[size_t(r)]))] = true;
+    }
+    // A few pillars in the yard and lanes for character.
+    for (int i = 0; i < 2; ++i) {
+        int u = rowLen + rng.range(0, yard - 1), v = rng.range(1, rowsAvail - 2);
+        if (rng.chance(0.5)) floor[size_t(cellAt(u, v))] = false;
+    }
+    for (int i = 0; i < N; ++i)
+        if (!floor[i]) goals[i] = false;
+    return countCells(goals) == k;
+}
+
+Grid wrapWalls(const Mask& floor) {
+    Grid t{};
+    for (int i = 0; i < N; ++i) {
+        if (floor[i]) { t[i] = Floor; continue; }
+        int x = i % W, y = i / W;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                int nx = x + dx, ny = y + dy;
+                if (nx >= 0 && ny >= 0 && nx < W && ny < H && floor[ny * W + nx]) t[i] = Wall;
+            }
+    }
+    return t;
+}
+
+}  // namespace vekgen

@@ -1,0 +1,47 @@
+// Room shapes for generated levels: rooms and corridors, pillared halls, 3x3 blocks, mazes,
+// and the packed stores of the dense levels.
+#pragma once
+
+#include "board.hpp"
+
+#include <cstdint>
+
+namespace vekgen {
+
+// Small deterministic generator, so a seed gives the same catalogue on every machine.
+struct Rng {
+    uint64_t s;
+    explicit Rng(uint64_t seed) : s(0) {
+        s = seed;
+        s = next() ^ 0x632be59bd9b4e019ull;  // nearby seeds give unrelated streams
+    }
+    uint64_t next() {
+        uint64_t z = (s += 0x9e3779b97f4a7c15ull);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        return z ^ (z >> 31);
+    }
+    int range(int lo, int hi) { return lo + int(next() % uint64_t(hi - lo + 1)); }  // inclusive
+    double real() { return double(next() >> 11) / double(1ull << 53); }
+    bool chance(double p) { return real() < p; }
+};
+
+using Mask = std::array<bool, N>;
+
+enum Style { Rooms = 0, Hall = 1, Blocks = 2, Maze = 3, kStyles = 4, Wings = 4 };
+
+// Carves floor inside a box of bw x bh inner cells placed at (x0, y0), aiming at about
+// `floorTarget` cells; keeps the largest connected part. `turnable`: how often a corridor's
+// corner is widened so crates can pass it. `area` gets the cells fit for goals.
+// Returns false for a poor result.
+bool carve(Rng& rng, int style, int x0, int y0, int bw, int bh, int floorTarget, double turnable, Mask& floor, Mask& area);
+
+// A dense store: rows of goal cells with lanes, beside an open yard. `goals` gets k cells.
+bool carveStore(Rng& rng, int k, Mask& floor, Mask& goals);
+
+// Floor cells become tile 2, their eight neighbours walls, the rest outside.
+Grid wrapWalls(const Mask& floor);
+
+int countCells(const Mask& m);
+
+}  // namespace vekgen
