@@ -34,6 +34,11 @@ QWidget* ModalParent() {
   return QApplication::activeWindow();
 }
 
+// Gives the activation back to the window under a modal window that closed, as window managers do.
+void ReturnActivation(QWidget* parent) {
+  if (parent && parent->isVisible()) parent->activateWindow();
+}
+
 constexpr UINT ES_NUMBER = 0x2000;
 
 bool AllDigits(const QString& text) {
@@ -152,7 +157,8 @@ QRect DialogUnitsToPixels(const DialogBaseUnits& units, int x, int y, int width,
 }
 
 int CQtWindowSystem::RunMessageBox(const std::string& text, const std::string& caption, UINT type) {
-  QPointer<QMessageBox> box = new QMessageBox(ModalParent());
+  QPointer<QWidget> parent = ModalParent();
+  QPointer<QMessageBox> box = new QMessageBox(parent);
   box->setWindowTitle(Utf8(caption));
   box->setTextFormat(Qt::PlainText);
   box->setText(Utf8(text));
@@ -174,13 +180,15 @@ int CQtWindowSystem::RunMessageBox(const std::string& text, const std::string& c
     if (cancel && box->clickedButton() == cancel) result = IDCANCEL;
     delete box;
   }
+  ReturnActivation(parent);
   return result;
 }
 
 int CQtWindowSystem::RunDialog(CDialog& dialog) {
   const DialogDef* def = dialog.Template();
   if (!def) return IDCANCEL;
-  QPointer<QtDialogWindow> window = new QtDialogWindow(dialog, ModalParent());
+  QPointer<QWidget> parent = ModalParent();
+  QPointer<QtDialogWindow> window = new QtDialogWindow(dialog, parent);
   window->setObjectName(QString("vekDialog%1").arg(def->id));
   window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint);
@@ -263,11 +271,13 @@ int CQtWindowSystem::RunDialog(CDialog& dialog) {
   const int result = window->exec();
   dialog.m_host = nullptr;
   delete window;
+  ReturnActivation(parent);
   return result == IDOK ? IDOK : IDCANCEL;
 }
 
 int CQtWindowSystem::RunFileDialog(CFileDialog& dialog) {
-  QPointer<QFileDialog> window = new QFileDialog(ModalParent());
+  QPointer<QWidget> parent = ModalParent();
+  QPointer<QFileDialog> window = new QFileDialog(parent);
   window->setOption(QFileDialog::DontUseNativeDialog);
   window->setOption(QFileDialog::DontConfirmOverwrite);
   window->setAcceptMode(dialog.m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -290,5 +300,6 @@ int CQtWindowSystem::RunFileDialog(CFileDialog& dialog) {
     }
     delete window;
   }
+  ReturnActivation(parent);
   return result;
 }

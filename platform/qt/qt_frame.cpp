@@ -91,8 +91,8 @@ void QtStatusBar::Rebuild() {
     m_panes.push_back(label);
     m_stretch.push_back(stretch);
     addWidget(label, stretch ? 1 : 0);
-    SyncPane(i, false);
   }
+  for (int i = 0; i < bar->PaneCount(); ++i) SyncPane(i, false);
 }
 
 void QtStatusBar::SyncPane(int index, bool now) {
@@ -279,6 +279,8 @@ void QtFrameWindow::FitToContents() {
     if (keep < 0) keep = 0;
     for (int i = 0; i < bars.size(); ++i) bars[i]->setVisible(i == keep);
   }
+  // Sizes are final only once the style has polished every bar.
+  ensurePolished();
   layout()->invalidate();
   layout()->activate();
   const QSize need = sizeHint().expandedTo(minimumSizeHint());

@@ -70,6 +70,7 @@ class QtFrameWindow : public QMainWindow {
   QPointer<QtViewWidget> viewWidget;
   bool resizable = false;
   bool maximisable = false;
+  bool centred = false;  // CenterWindow asked for it
 
  protected:
   void closeEvent(QCloseEvent* event) override;

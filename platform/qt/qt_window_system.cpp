@@ -45,6 +45,18 @@ CFrameWnd* KeyboardFrameFor(QObject* receiver) {
   return window->frame;
 }
 
+// The window system made last: only its hooks act (a test program may make several in turn).
+const void* g_current = nullptr;
+
+void CenterOnScreen(QtFrameWindow* window) {
+  QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  // The title bar and borders are known only once the window is shown.
+  const QSize outer = window->isVisible() ? window->frameGeometry().size() : window->size();
+  window->move(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+}
+
 // Bit 14 of a key's flags: the key was already down (auto-repeat).
 constexpr UINT kKeyWasDown = 0x4000;
 }  // namespace
@@ -53,7 +65,7 @@ constexpr UINT kKeyWasDown = 0x4000;
 // is about to wait.
 class CQtWindowSystem::Hooks : public QObject {
  public:
-  Hooks() {
+  explicit Hooks(const CQtWindowSystem* owner) : m_owner(owner) {
     qApp->installEventFilter(this);
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
       connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { Idle(); });
@@ -65,6 +77,7 @@ class CQtWindowSystem::Hooks : public QObject {
   bool eventFilter(QObject* receiver, QEvent* event) override {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
+    if (g_current != m_owner) return false;
     CFrameWnd* frame = KeyboardFrameFor(receiver);
     if (!frame) return false;
     auto* key = static_cast<QKeyEvent*>(event);
@@ -86,22 +99,25 @@ class CQtWindowSystem::Hooks : public QObject {
   }
 
   void Idle() {
-    if (m_inIdle) return;
+    if (m_inIdle || g_current != m_owner) return;
     m_inIdle = true;
     if (CWinApp* app = AfxGetApp()) app->OnIdle();
     m_inIdle = false;
   }
 
  private:
+  const CQtWindowSystem* m_owner;
   bool m_inIdle = false;
 };
 
-CQtWindowSystem::CQtWindowSystem() : m_hooks(std::make_unique<Hooks>()) {
+CQtWindowSystem::CQtWindowSystem() : m_hooks(std::make_unique<Hooks>(this)) {
+  g_current = this;
   // The framework ends the loop itself (OnClose); a closed message window must never end it.
   QApplication::setQuitOnLastWindowClosed(false);
 }
 
 CQtWindowSystem::~CQtWindowSystem() {
+  if (g_current == this) g_current = nullptr;
   for (auto& [id, timer] : m_timers) delete timer;
 #ifdef VEK_HAVE_CANBERRA
   if (m_sound) ca_context_destroy(static_cast<ca_context*>(m_sound));
@@ -168,6 +184,10 @@ void CQtWindowSystem::ShowFrameWindow(CFrameWnd& frame) {
   if (!window) return;
   window->FitToContents();
   window->show();
+  // Shown, the bars have their final sizes: fit again, and centre again if the size changed.
+  const QSize before = window->size();
+  window->FitToContents();
+  if (window->centred && window->size() != before) CenterOnScreen(window);
   window->activateWindow();
   window->raise();
   if (window->viewWidget) window->viewWidget->setFocus(Qt::ActiveWindowFocusReason);
@@ -177,12 +197,8 @@ void CQtWindowSystem::CenterFrameWindow(CFrameWnd& frame) {
   QtFrameWindow* window = FrameWindowOf(frame);
   if (!window) return;
   window->FitToContents();
-  QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect area = screen->availableGeometry();
-  // The title bar and borders are known only once the window is shown.
-  const QSize outer = window->isVisible() ? window->frameGeometry().size() : window->size();
-  window->move(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+  window->centred = true;
+  CenterOnScreen(window);
 }
 
 void CQtWindowSystem::SetWindowTitle(CWnd& wnd, const std::string& title) {
