@@ -1,0 +1,275 @@
+// Checks board/levels.txt on its own terms: the shape of every level, and every stored
+// solution replayed through a small move routine of this test's own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int W = 14, H = 12, N = W * H;
+
+const int kCrates[100] = {
+    3, 3, 3, 4, 4, 4, 4, 4, 4, 4,  4, 5, 5, 5, 5, 5, 5, 5, 5, 5,
+    5, 5, 6, 6, 6, 6, 6, 6, 6, 6,  6, 6, 6, 6, 6, 6, 6, 6, 6, 6,
+    6, 6, 6, 6, 7, 7, 7, 7, 7, 7,  7, 8, 8, 8, 8, 8, 8, 8, 8, 8,
+    9, 9, 9, 9, 9, 9, 9, 9, 9, 9,  10, 10, 10, 10, 8, 10, 10, 10, 11, 11,
+    11, 11, 11, 11, 11, 12, 12, 12, 13, 13,  13, 13, 14, 14, 14, 14, 21, 24, 32, 40};
+
+const int kLimits[100] = {
+    90, 120, 65, 140, 110, 110, 50, 100, 140, 500,  600, 50, 150, 120, 60, 80, 170, 250, 250, 120,
+    500, 400, 220, 160, 120, 125, 150, 130, 100, 200,  350, 400, 300, 240, 190, 400, 400, 300, 400, 590,
+    500, 600, 600, 600, 200, 180, 120, 380, 500, 350,  600, 300, 150, 130, 550, 500, 150, 200, 720, 720,
+    190, 120, 950, 300, 680, 1100, 600, 150, 600, 600,  160, 500, 300, 1400, 600, 600, 800, 800, 400, 450,
+    750, 400, 200, 400, 800, 600, 600, 600, 800, 630,  320, 1000, 600, 690, 850, 600, 1000, 500, 250, 800};
+
+const char* kLevelOne[H] = {
+    "00000000000000", "00000000000000", "00011111110000", "00012633310000", "00012221111000", "00111422221000",
+    "00122214121000", "00124212221000", "00122211111000", "00111110000000", "00000000000000", "00000000000000"};
+
+struct Level {
+    int number = 0, limit = 0, rows = 0;
+    std::string solution;
+    std::array<int, N> t{};
+};
+
+std::vector<Level> parse(std::istream& in) {
+    std::vector<Level> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (line.empty() || line[0] == ';') continue;
+        std::istringstream ss(line);
+        std::string word;
+        ss >> word;
+        if (word == "level") { out.emplace_back(); ss >> out.back().number; }
+        else if (out.empty()) ADD_FAILURE() << "data before the first level: " << line;
+        else if (word == "limit") ss >> out.back().limit;
+        else if (word == "solution") ss >> out.back().solution;
+        else if (line.size() == W && out.back().rows < H) {
+            for (int x = 0; x < W; ++x) out.back().t[out.back().rows * W + x] = line[x] - '0';
+            ++out.back().rows;
+        } else ADD_FAILURE() << "level " << out.back().number << ": unreadable line " << line;
+    }
+    return out;
+}
+
+const std::vector<Level>& catalogue() {
+    static const std::vector<Level> levels = [] {
+        std::ifstream in(VEK_LEVELS_TXT);
+        EXPECT_TRUE(in.good()) << VEK_LEVELS_TXT;
+        return parse(in);
+    }();
+    return levels;
+}
+
+bool isCrate(int c) { return c == 4 || c == 5; }
+bool isGoal(int c) { return c == 3 || c == 5; }
+bool isOpen(int c) { return c >= 2 && c <= 6; }
+
+// The move rules, written out plainly: walk onto floor or goal, push one crate onto floor
+// or goal beyond it, never into column 0 or off the grid.
+struct Replay {
+    std::array<bool, N> wall{}, goal{}, crate{};
+    std::array<int, N> who{};  // which crate stands where, to count the crates that moved
+    int man = -1, crates = 0;
+    std::vector<bool> moved;
+
+    explicit Replay(const std::array<int, N>& t) {
+        who.fill(-1);
+        for (int i = 0; i < N; ++i) {
+            wall[i] = !isOpen(t[i]);
+            goal[i] = isGoal(t[i]);
+            crate[i] = isCrate(t[i]);
+            if (crate[i]) who[i] = crates++;
+            if (t[i] == 6) man = i;
+        }
+        moved.assign(size_t(crates), false);
+    }
+    bool solved() const {
+        for (int i = 0; i < N; ++i)
+            if (goal[i] && !crate[i]) return false;
+        return true;
+    }
+    static bool cell(int x, int y) { return x >= 1 && x < W && y >= 0 && y < H; }  // column 0 is never entered
+    // Returns an empty string, or what is wrong with the letter.
+    std::string step(char c) {
+        int dx = 0, dy = 0;
+        switch (c) {
+        case 'u': case 'U': dy = -1; break;
+        case 'd': case 'D': dy = 1; break;
+        case 'l': case 'L': dx = -1; break;
+        case 'r': case 'R': dx = 1; break;
+        default: return std::string("unknown letter ") + c;
+        }
+        bool push = c >= 'A' && c <= 'Z';
+        int x = man % W + dx, y = man / W + dy;
+        if (!cell(x, y) || wall[y * W + x]) return "blocked step";
+        int to = y * W + x;
+        if (!crate[to]) {
+            if (push) return "a walk written as a push";
+            man = to;
+            return "";
+        }
+        if (!push) return "a push written as a walk";
+        int bx = x + dx, by = y + dy;
+        if (!cell(bx, by) || wall[by * W + bx] || crate[by * W + bx]) return "blocked push";
+        int beyond = by * W + bx;
+        crate[to] = false;
+        crate[beyond] = true;
+        who[beyond] = who[to];
+        moved[size_t(who[to])] = true;
+        who[to] = -1;
+        man = to;
+        return "";
+    }
+    int movedCount() const { return int(std::count(moved.begin(), moved.end(), true)); }
+};
+
+// Plays a whole solution; empty string when it solves exactly at its last step within `limit`.
+std::string playSolution(const std::array<int, N>& t, const std::string& sol, int limit, int* moved = nullptr) {
+    Replay r(t);
+    if (int(sol.size()) > limit) return "longer than the limit";
+    for (size_t i = 0; i < sol.size(); ++i) {
+        std::string e = r.step(sol[i]);
+        if (!e.empty()) return e + " at step " + std::to_string(i + 1);
+        if (r.solved() && i + 1 < sol.size()) return "solved before the last step";
+    }
+    if (!r.solved()) return "not solved at the end";
+    if (moved) *moved = r.movedCount();
+    return "";
+}
+
+std::string canonical(const std::array<int, N>& t) {
+    int x0 = W, x1 = -1, y0 = H, y1 = -1;
+    for (int i = 0; i < N; ++i)
+        if (t[i] != 0) {
+            x0 = std::min(x0, i % W); x1 = std::max(x1, i % W);
+            y0 = std::min(y0, i / W); y1 = std::max(y1, i / W);
+        }
+    int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    std::string best;
+    for (int s = 0; s < 8; ++s) {
+        bool swap = s & 4;
+        int ow = swap ? h : w, oh = swap ? w : h;
+        std::string r = std::to_string(ow) + "x" + std::to_string(oh);
+        for (int y = 0; y < oh; ++y)
+            for (int x = 0; x < ow; ++x) {
+                int sx = swap ? y : x, sy = swap ? x : y;
+                if (s & 1) sx = w - 1 - sx;
+                if (s & 2) sy = h - 1 - sy;
+                r += char('0' + t[(y0 + sy) * W + x0 + sx]);
+            }
+        if (best.empty() || r < best) best = r;
+    }
+    return best;
+}
+
+TEST(CatalogueFile, HoldsLevelsOneToHundredWithTheirLimits) {
+    const auto& levels = catalogue();
+    ASSERT_EQ(levels.size(), 100u);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(levels[size_t(i)].number, i + 1);
+        EXPECT_EQ(levels[size_t(i)].limit, kLimits[i]) << "level " << i + 1;
+        EXPECT_EQ(levels[size_t(i)].rows, H) << "level " << i + 1;
+        EXPECT_FALSE(levels[size_t(i)].solution.empty()) << "level " << i + 1;
+    }
+    ASSERT_FALSE(levels.empty());
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) EXPECT_EQ(levels[0].t[y * W + x], kLevelOne[y][x] - '0') << "level 1 at " << x << "," << y;
+}
+
+TEST(CatalogueLevels, TilesManEdgesAndWalls) {
+    for (const Level& lv : catalogue()) {
+        SCOPED_TRACE("level " + std::to_string(lv.number));
+        int men = 0, crates = 0, goals = 0, man = -1;
+        for (int i = 0; i < N; ++i) {
+            int c = lv.t[i], x = i % W, y = i / W;
+            ASSERT_TRUE(c >= 0 && c <= 6) << "code " << c;
+            if (x == 0 || y == 0 || x == W - 1 || y == H - 1) {
+                EXPECT_LE(c, 1) << "edge cell " << x << "," << y;
+            }
+            men += c == 6;
+            if (c == 6) man = i;
+            crates += isCrate(c);
+            goals += isGoal(c);
+        }
+        ASSERT_EQ(men, 1);
+        EXPECT_EQ(crates, kCrates[lv.number - 1]);
+        EXPECT_EQ(goals, crates);
+        // Closed: nothing the man can reach touches the outside.
+        std::vector<int> todo{man};
+        std::array<bool, N> seen{};
+        seen[size_t(man)] = true;
+        while (!todo.empty()) {
+            int c = todo.back();
+            todo.pop_back();
+            for (int d : {-W, W, -1, 1}) {
+                int n = c + d;
+                ASSERT_NE(lv.t[n], 0) << "reachable cell " << c % W << "," << c / W << " touches the outside";
+                if (isOpen(lv.t[n]) && !seen[size_t(n)]) { seen[size_t(n)] = true; todo.push_back(n); }
+            }
+        }
+        EXPECT_FALSE(Replay(lv.t).solved()) << "solved at the start";
+    }
+}
+
+TEST(CatalogueLevels, NoTwoAlikeUnderMirrorsAndRotations) {
+    std::map<std::string, int> seen;
+    for (const Level& lv : catalogue()) {
+        auto [it, fresh] = seen.emplace(canonical(lv.t), lv.number);
+        EXPECT_TRUE(fresh) << "level " << lv.number << " repeats level " << it->second;
+    }
+}
+
+TEST(CatalogueSolutions, EachSolvesWithinItsLimitAndMovesTheCrates) {
+    for (const Level& lv : catalogue()) {
+        SCOPED_TRACE("level " + std::to_string(lv.number));
+        int moved = 0;
+        EXPECT_EQ(playSolution(lv.t, lv.solution, lv.limit, &moved), "");
+        int crates = kCrates[lv.number - 1];
+        if (lv.number >= 2 && lv.number <= 96) {
+            EXPECT_EQ(moved, crates) << "every crate must move";
+        } else if (lv.number >= 97) {
+            EXPECT_GE(2 * moved, crates) << "at least half the crates must move";
+        }
+    }
+}
+
+// The replay itself must catch the faults a broken solution line would have.
+TEST(CatalogueSolutions, ReplayRejectsFaultySolutions) {
+    // #######
+    // #@$ . #    man (1,1), crate (2,1), goal (4,1)
+    // #######
+    std::array<int, N> t{};
+    const char* rows[3] = {"1111111", "1642321", "1111111"};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 7; ++x) t[y * W + x] = rows[y][x] - '0';
+    struct Case { const char* sol; int limit; const char* fault; };
+    const Case cases[] = {
+        {"RR", 10, ""},
+        {"rR", 10, "a push written as a walk at step 1"},
+        {"RRr", 10, "solved before the last step"},
+        {"RL", 10, "a walk written as a push at step 2"},
+        {"R", 10, "not solved at the end"},
+        {"lRR", 10, "blocked step at step 1"},
+        {"RR", 1, "longer than the limit"},
+        {"RxR", 10, "unknown letter x at step 2"},
+        {"u", 10, "blocked step at step 1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(playSolution(t, c.sol, c.limit), c.fault) << c.sol;
+    // A crate against the far wall cannot be pushed on.
+    std::array<int, N> stuck = t;
+    stuck[1 * W + 2] = 2;
+    stuck[1 * W + 5] = 4;
+    stuck[1 * W + 4] = 2;
+    stuck[1 * W + 3] = 3;
+    EXPECT_EQ(playSolution(stuck, "rrrR", 10), "blocked push at step 4");
+}
+
+}  // namespace
