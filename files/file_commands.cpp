@@ -1,10 +1,210 @@
-// Saved games and level sets: the view's open, save and save-level commands.
-#include "play/vek_view.h"
+// Saved games and level sets: the view's open, save and save-level commands, and the next level of a set.
+// Every command here reports its own file errors, so none escapes into the tick or a key handler.
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <optional>
 
-void CVekView::OnFileSave() {}
-void CVekView::OnFileOpen() {}
-void CVekView::OnSaveLevel() {}
-void CVekView::NextLevelFromSet() {}
+#include "files/level_set_format.h"
+#include "files/saved_game_format.h"
+#include "platform/app.h"
+#include "platform/file.h"
+#include "platform/misc.h"
+#include "play/vek_view.h"
+#include "shell/dialogs.h"
+#include "shell/main_frame.h"
+
+namespace {
+constexpr const char* FILE_FILTER = "VEK Files (*.vek)|*.vek|All Files(*.*)|*.*||";
+
+std::string DefaultGameName(std::int32_t levelIndex) { return AfxFormat("VEK_%03d", levelIndex + 1); }
+
+// Asks for a path in the file dialog; nothing when it is cancelled.
+std::optional<std::filesystem::path> AskForPath(bool open, const std::string& defaultName) {
+  CFileDialog dialog(open, "vek", defaultName.c_str(), OFN_HIDEREADONLY, FILE_FILTER);
+  // A folder too long for the dialog's buffer is not passed: the dialog then starts in the process's
+  // current folder on its own.
+  const std::string folder = GetCurrentDirectoryLimited(255);
+  if (!folder.empty()) dialog.m_initialDir = std::filesystem::path(folder);
+  if (dialog.DoModal() != IDOK) return std::nullopt;
+  return dialog.GetPathName();
+}
+
+// The first `limit` bytes of a file (all of a shorter one).
+std::vector<std::uint8_t> ReadFileStart(const std::filesystem::path& path, std::size_t limit) {
+  CFile file(path, CFile::modeRead);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<std::uint64_t>(file.GetLength(), limit)));
+  bytes.resize(file.Read(bytes.data(), bytes.size()));
+  file.Close();
+  return bytes;
+}
+
+void ReportRefusedFile(const std::filesystem::path& path, const char* whatItIsNot, const std::string& why) {
+  AfxMessageBox(AfxFormat("%s 已损坏，或者不是%s：%s。", path.string().c_str(), whatItIsNot, why.c_str()),
+                MB_OK | MB_ICONSTOP);
+}
+
+LevelRecord CurrentLevel() { return {g_stepLimit, g_levelMap}; }
+
+CMainFrame* MainFrame() { return static_cast<CMainFrame*>(AfxGetMainWnd()); }
+}  // namespace
+
+void CVekView::OnFileSave() {
+  const std::optional<std::filesystem::path> path = AskForPath(false, DefaultGameName(m_levelIndex));
+  if (!path) return;
+  SavedGame game;
+  game.levelIndex = g_levelIndex;
+  game.stepLimit = g_stepLimit;
+  game.steps = m_steps;
+  game.levelMap = g_levelMap;
+  game.board = m_board;
+  game.goalMap = m_goalMap;
+  game.manX = m_manX;
+  game.manY = m_manY;
+  game.sound = m_bSound;
+  game.canUndo = m_bCanUndo;
+  game.solution = m_bSolutionSaved;
+  const std::int32_t top = std::clamp(g_historyTop, 0, HISTORY_CAPACITY - 1);
+  game.history.assign(g_history, g_history + top + 1);
+  try {
+    WriteWholeFile(*path, EncodeSavedGame(game));
+  } catch (const CFileException& e) {
+    e.ReportError();
+  }
+}
+
+void CVekView::OnFileOpen() {
+  const std::optional<std::filesystem::path> path = AskForPath(true, DefaultGameName(m_levelIndex));
+  if (!path) return;
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = ReadFileStart(*path, MAX_SAVED_GAME_BYTES);
+  } catch (const CFileException& e) {
+    e.ReportError();
+    return;
+  }
+
+  // Everything is checked before anything changes: a refused file leaves the game as it was.
+  if (!HasSavedGameSignature(bytes)) {
+    const std::span<const std::uint8_t> first(bytes.data(), std::min(bytes.size(), LEVEL_RECORD_BYTES));
+    const LevelRecordDecoding decoded = DecodeLevelRecord(first, CurrentLevel());
+    if (!decoded.record) {
+      ReportRefusedFile(*path, "关卡文件", decoded.error);
+      return;
+    }
+    g_stepLimit = decoded.record->stepLimit;
+    g_levelMap = decoded.record->levelMap;
+    m_levelFilePath = path->string();
+    m_fileLevelIndex = 0;
+    g_levelIndex = LEVEL_SET_INDEX;
+    ResetLevel();
+    return;
+  }
+
+  const SavedGameDecoding decoded = DecodeSavedGame(bytes);
+  if (!decoded.game) {
+    ReportRefusedFile(*path, "存档", decoded.error);
+    return;
+  }
+  const SavedGame& game = *decoded.game;
+  g_levelIndex = game.levelIndex;
+  g_stepLimit = game.stepLimit;
+  m_steps = game.steps;
+  g_levelMap = game.levelMap;
+  m_board = game.board;
+  m_goalMap = game.goalMap;
+  m_manX = game.manX;
+  m_manY = game.manY;
+  m_bSound = game.sound;
+  // With only the reset record in the history there is no move to take back.
+  m_bCanUndo = game.canUndo && game.HistoryTop() > 3;
+  std::copy(game.history.begin(), game.history.end(), g_history);
+  g_historyTop = game.HistoryTop();
+
+  m_bSolutionSaved = false;
+  if (game.solution) {
+    m_bReplay = true;
+    m_bAutoPlay = false;
+    g_replayFinalBoard = m_board;
+    g_replayHistoryTop = g_historyTop;
+    g_replaySteps = m_steps;
+    m_bCanStepBack = true;
+    m_bCanStepForward = false;
+    if (CMainFrame* frame = MainFrame()) frame->ShowReplayBars();
+  }
+  m_bHasMoved = true;
+  m_levelIndex = g_levelIndex;
+  m_bPlaying = true;
+  m_bOverLimit = false;
+  m_bSolvedPending = false;  // a solved move not yet announced belonged to the game just replaced
+  m_bInputReady = true;
+  m_bEditMode = false;
+  m_bLevelLoaded = true;
+  m_lastMove = ReadTopMoveRecord();
+
+  SetMainTitle(m_levelIndex > 999 ? std::string("青梧方格—编辑关") : AfxFormat("青梧方格—第%d关", m_levelIndex + 1));
+  ShowLimitPane();
+  ShowStepsPane(true);
+  RedrawBoard();
+}
+
+void CVekView::OnSaveLevel() {
+  const std::optional<std::filesystem::path> path = AskForPath(false, "GATE");
+  if (!path) return;
+  std::int32_t limit = 999;
+  try {
+    // The file is opened (and made) before the limit is asked, so a path that cannot be written is
+    // reported first.
+    CFile file(*path, CFile::modeCreate | CFile::modeWrite | CFile::modeNoTruncate);
+    CMaxStepsDlg dialog;
+    dialog.m_maxSteps = 999;
+    g_stepLimit = 999;
+    if (dialog.DoModal() == IDOK) {
+      limit = dialog.m_maxSteps;
+      g_stepLimit = limit;
+    }
+    const auto record = EncodeLevelRecord({limit, g_levelMap});
+    const std::uint64_t lengthBefore = file.SeekToEnd();
+    try {
+      file.Write(record.data(), record.size());
+      file.Flush();
+    } catch (const CFileException&) {
+      // The whole record or nothing: cut the file back to the records it held.
+      try {
+        file.SetLength(lengthBefore);
+      } catch (const CFileException&) {
+      }
+      throw;
+    }
+    file.Close();
+  } catch (const CFileException& e) {
+    e.ReportError();
+  }
+}
+
+void CVekView::NextLevelFromSet() {
+  m_fileLevelIndex = m_fileLevelIndex < INT32_MAX ? m_fileLevelIndex + 1 : 0;
+  std::vector<std::uint8_t> bytes(LEVEL_RECORD_BYTES);
+  try {
+    CFile file(m_levelFilePath, CFile::modeRead);
+    m_fileLevelIndex = LevelRecordInFile(m_fileLevelIndex, file.GetLength());
+    file.Seek(static_cast<std::int64_t>(m_fileLevelIndex) * static_cast<std::int64_t>(LEVEL_RECORD_BYTES), CFile::begin);
+    bytes.resize(file.Read(bytes.data(), bytes.size()));
+    file.Close();
+  } catch (const CFileException& e) {
+    e.ReportError();
+    return;
+  }
+  const LevelRecordDecoding decoded = DecodeLevelRecord(bytes, CurrentLevel());
+  if (!decoded.record) {
+    ReportRefusedFile(m_levelFilePath, "关卡文件", AfxFormat("第%d关：%s", m_fileLevelIndex + 1, decoded.error.c_str()));
+    return;
+  }
+  g_stepLimit = decoded.record->stepLimit;
+  g_levelMap = decoded.record->levelMap;
+  ResetLevel();
+}
+
 void CVekView::OnUpdateFileSave(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bHasMoved && !m_bReplay); }
 void CVekView::OnUpdateFileOpen(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_bReplay); }
 void CVekView::OnUpdateSaveLevel(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bEditMode && !m_bReplay); }

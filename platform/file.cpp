@@ -156,27 +156,53 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path) {
   return bytes;
 }
 
-void WriteWholeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+void WriteWholeFile(const std::filesystem::path& chosen, const std::vector<std::uint8_t>& bytes) {
+  std::error_code ec;
+  // A link is followed: the file it names is replaced and the link stays a link.
+  std::filesystem::path path = chosen;
+  if (std::filesystem::is_symlink(chosen, ec)) {
+    const std::filesystem::path target = std::filesystem::weakly_canonical(chosen, ec);
+    if (!ec) path = target;
+  }
+  // The file being replaced must be one this program could write in place: not write-protected and
+  // not in use. It stays open, and so held, until the new one has taken its place.
+  CFile existing;
+  std::filesystem::perms perms = std::filesystem::perms::unknown;
+  try {
+    existing.Open(path, CFile::modeWrite);
+    perms = std::filesystem::status(path, ec).permissions();
+  } catch (const CFileException& e) {
+    if (e.m_cause != CFileException::fileNotFound) throw CFileException(e.m_cause, chosen, e.m_lOsError);
+  }
+
   // The temporary file lives beside the target so the rename stays on one file system.
   std::random_device seed;
-  const std::filesystem::path temp =
-      path.parent_path() / ("." + path.filename().string() + "." + std::to_string(seed() % 1000000) + ".tmp");
+  std::filesystem::path temp;
+  do {
+    temp = path.parent_path() / ("." + path.filename().string() + "." + std::to_string(seed() % 1000000) + ".tmp");
+  } while (std::filesystem::exists(temp, ec));
   try {
     CFile file(temp, CFile::modeCreate | CFile::modeWrite);
+    // The new file keeps the old one's permissions.
+    if (perms != std::filesystem::perms::unknown) std::filesystem::permissions(temp, perms, ec);
     file.Write(bytes.data(), bytes.size());
     file.Flush();
     file.Close();
   } catch (const CFileException& e) {
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
+    std::filesystem::remove(temp, ec);
     // Report the file the user chose, not our temporary name.
-    throw CFileException(e.m_cause, path, e.m_lOsError);
+    throw CFileException(e.m_cause, chosen, e.m_lOsError);
   }
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     const int error = errno;
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    throw CFileException(CFileException::CauseFromErrno(error), path, error);
+    std::filesystem::remove(temp, ec);
+    throw CFileException(CFileException::CauseFromErrno(error), chosen, error);
+  }
+  // Make the rename itself last.
+  const std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
   }
 }
 
