@@ -1,10 +1,8 @@
 // Saving and opening games through the program: the bytes written, what opening restores, the file
 // dialogs, and files that are refused or cannot be read or written.
-#include <signal.h>
-#include <sys/resource.h>
-
 #include "platform/file.h"
 #include "tests/files/file_bytes.h"
+#include "tests/files/file_size_limit.h"
 #include "tests/files/game_snapshot.h"
 #include "tests/files/temp_folder.h"
 
@@ -278,26 +276,6 @@ TEST(OpenGame, AFileThatCannotBeReadIsReportedWithItsCause) {
     EXPECT_EQ(GameSnapshot::Of(b), before);
   }
 }
-
-// Lets files grow to `bytes` at most while it lives; a longer write fails as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &m_saved);
-    m_oldHandler = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = m_saved;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &m_saved);
-    signal(SIGXFSZ, m_oldHandler);
-  }
-
- private:
-  rlimit m_saved{};
-  sighandler_t m_oldHandler;
-};
 
 TEST(SaveGame, ASaveThatFailsLeavesTheEarlierFileAsItWasAndSaysWhy) {
   TempFolder folder;
