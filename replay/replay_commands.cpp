@@ -1,13 +1,145 @@
 // Solution replay: stepping through a stored solution and playing it automatically.
+// A position is rebuilt from the solved board by taking records back, newest first.
+#include "board/catalogue.h"
+#include "platform/app.h"
 #include "play/vek_view.h"
+#include "shell/main_frame.h"
 
-void CVekView::OnReplay() {}
-void CVekView::OnReplayStart() {}
-void CVekView::OnReplayPrev() {}
-void CVekView::OnReplayNext() {}
-void CVekView::OnReplayEnd() {}
-void CVekView::OnReplayStop() {}
-void CVekView::ReplayKeyDown(UINT) { m_bInputReady = false; }
+namespace {
+// The man on a board loaded whole: the last cell in index order holding a tile above 5.
+void FindMan(const BoardGrid& board, std::int32_t& x, std::int32_t& y) {
+  for (int i = 0; i < BOARD_CELLS; ++i)
+    if (board[static_cast<std::size_t>(i)] > TILE_CRATE_ON_GOAL) {
+      x = i / BOARD_ROWS;
+      y = i % BOARD_ROWS;
+    }
+}
+
+// Takes one record back: its cells get the tiles they held before the move, frames as recorded.
+void TakeBack(BoardGrid& board, const MoveRecord& record) {
+  for (const CellChange& c : {record.manFrom, record.manTo, record.crateTo})
+    if (c.x != 0 && InsideGrid(c.x, c.y) && IsTileCode(c.tile)) board[static_cast<std::size_t>(CellIndex(c.x, c.y))] = c.tile;
+}
+
+MoveRecord RecordBelow(std::int32_t top) {
+  return {UnpackCellChange(g_history[top - 3]), UnpackCellChange(g_history[top - 2]), UnpackCellChange(g_history[top - 1])};
+}
+}  // namespace
+
+void CVekView::OnReplay() {
+  OnReplayStart();
+  m_bAutoPlay = true;
+}
+
+void CVekView::OnReplayStart() {
+  m_bCanStepForward = true;
+  m_bCanStepBack = false;
+  m_board = g_levelMap;
+  FindMan(m_board, m_manX, m_manY);
+  g_historyTop = g_replayHistoryTop;
+  m_lastMove.manFrom.x = m_manX;
+  m_lastMove.manFrom.y = m_manY;
+  m_lastMove.manTo.x = 0;
+  m_lastMove.crateTo.x = 0;
+  m_steps = 0;
+  ShowStepsPane();
+  RedrawBoard();
+}
+
+void CVekView::OnReplayNext() {
+  const std::int32_t k = m_steps + 1;
+  if (k < g_replaySteps) {
+    m_steps = k;
+    m_bCanStepForward = true;
+    m_bCanStepBack = true;
+    m_board = g_replayFinalBoard;
+    FindMan(m_board, m_manX, m_manY);
+    std::int32_t q = g_replayHistoryTop;
+    do {
+      m_lastMove = RecordBelow(q);
+      m_manX = m_lastMove.manFrom.x;
+      m_manY = m_lastMove.manFrom.y;
+      TakeBack(m_board, m_lastMove);
+      q -= 3;
+    } while (q / 3 > k + 1 && q > 3);
+    g_historyTop = q;
+    ShowStepsPane();
+    RedrawAroundMan();
+    return;
+  }
+  // The last step. A solution of no moves is at its last step already at step 0: the counter never
+  // runs past the end, and automatic play ends after one step.
+  m_bCanStepBack = true;
+  m_bCanStepForward = false;
+  m_board = g_replayFinalBoard;
+  FindMan(m_board, m_manX, m_manY);
+  g_historyTop = g_replayHistoryTop;
+  m_steps = g_replaySteps;
+  ShowStepsPane(true);
+  // From a solution's step k - 1 only the cells around the man change; without moves, the stored
+  // board need not match the start layout anywhere.
+  if (g_replaySteps > 0)
+    RedrawAroundMan();
+  else
+    RedrawBoard();
+  m_bAutoPlay = false;
+}
+
+void CVekView::OnReplayPrev() {
+  // Stepping back relies on the history top standing at 3 * (step + 1).
+  if (m_steps <= 0 || g_historyTop < 6) {
+    m_bCanStepForward = true;
+    m_bCanStepBack = false;
+    RedrawAroundMan();
+    return;
+  }
+  m_bCanStepForward = true;
+  m_bCanStepBack = true;
+  m_lastMove = RecordBelow(g_historyTop);
+  --m_steps;
+  m_manX = m_lastMove.manFrom.x;
+  m_manY = m_lastMove.manFrom.y;
+  TakeBack(m_board, m_lastMove);
+  g_historyTop -= 3;
+  ShowStepsPane();
+  RedrawAroundMan();
+}
+
+void CVekView::OnReplayEnd() {
+  m_bCanStepForward = false;
+  m_bCanStepBack = true;
+  m_board = g_replayFinalBoard;
+  FindMan(m_board, m_manX, m_manY);
+  g_historyTop = g_replayHistoryTop;
+  m_steps = g_replaySteps;
+  ShowStepsPane(true);
+  RedrawBoard();
+  m_bAutoPlay = false;
+}
+
+void CVekView::OnReplayStop() {
+  if (m_bAutoPlay) {
+    m_bAutoPlay = false;
+    return;
+  }
+  LoadBuiltinLevel(0);
+  ResetLevel();
+  if (auto* frame = static_cast<CMainFrame*>(AfxGetMainWnd())) frame->ShowGameBars();
+}
+
+void CVekView::ReplayKeyDown(UINT key) {
+  switch (key) {
+    case VK_SPACE: OnReplayStop(); break;
+    case VK_LEFT: if (m_bCanStepBack) OnReplayStart(); break;
+    case VK_UP: if (m_bCanStepBack) OnReplayPrev(); break;
+    case VK_RIGHT: if (m_bCanStepForward) OnReplayEnd(); break;
+    case VK_DOWN: if (m_bCanStepForward) OnReplayNext(); break;
+    default: break;
+  }
+  // At most one replay key per tick, also after a command whose redraw let keys in again.
+  m_bInputReady = false;
+}
+
 void CVekView::OnUpdateReplay(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bReplay && !m_bAutoPlay); }
 void CVekView::OnUpdateReplayStepBack(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bCanStepBack && !m_bAutoPlay); }
 void CVekView::OnUpdateReplayStepForward(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bCanStepForward && !m_bAutoPlay); }
