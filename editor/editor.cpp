@@ -1,6 +1,54 @@
-// The level editor: entering it, and its keys.
+// The level editor: entering it, and its keys. The cursor is a brush: every step paints the chosen
+// tile into the cell it enters, and choosing a tile paints the cell under the cursor.
+#include "board/catalogue.h"
 #include "play/vek_view.h"
 
-void CVekView::OnEditLevel() {}
-void CVekView::EditKeyDown(UINT) {}
+namespace {
+constexpr TileCode LAST_PAINTED_TILE = TILE_MAN_UP;
+constexpr std::int32_t NEW_LEVEL_STEP_LIMIT = 3000;
+}  // namespace
+
+void CVekView::OnEditLevel() {
+  m_editTile = m_board[0];
+  m_manX = m_manY = 0;
+  m_prevCursorX = m_prevCursorY = 0;
+  m_bEditMode = true;
+  // Before any level has been played the canvas starts empty; otherwise it is the level in play.
+  if (!m_bPlaying) {
+    g_stepLimit = NEW_LEVEL_STEP_LIMIT;
+    g_levelMap.fill(TILE_OUTSIDE);
+  }
+  RedrawBoard();
+}
+
+void CVekView::EditKeyDown(UINT key) {
+  bool paint = true;
+  int x = m_manX, y = m_manY;
+  switch (key) {
+    case VK_BACK: m_editTile = m_editTile - 1 < 0 ? LAST_PAINTED_TILE : m_editTile - 1; break;
+    case VK_SPACE: m_editTile = m_editTile + 1 > LAST_PAINTED_TILE ? TILE_OUTSIDE : m_editTile + 1; break;
+    case VK_LEFT: --x; break;
+    case VK_UP: --y; break;
+    case VK_RIGHT: ++x; break;
+    case VK_DOWN: ++y; break;
+    default: paint = false; break;
+  }
+  if (!InsideGrid(x, y)) paint = false;
+  if (paint) {
+    if (x != m_manX || y != m_manY) {
+      m_prevCursorX = m_manX;
+      m_prevCursorY = m_manY;
+      m_manX = x;
+      m_manY = y;
+    }
+    // The cursor is on the grid unless a command moved the man off it meanwhile.
+    if (InsideGrid(m_manX, m_manY)) {
+      const auto cell = static_cast<std::size_t>(CellIndex(m_manX, m_manY));
+      g_levelMap[cell] = m_editTile;
+      m_board[cell] = m_editTile;
+    }
+  }
+  RedrawCursorCells();
+}
+
 void CVekView::OnUpdateEditLevel(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_bReplay); }
