@@ -1,0 +1,95 @@
+// The game's file dialogs on the real Qt window system, offscreen: save, open and save-level each
+// with its mode, filters, default name and extension and the current folder, and the files they give.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/qt/qt_window_system.h"
+#include "play/vek_view.h"
+#include "shell/main_frame.h"
+#include "shell/resource_ids.h"
+#include "shell/vek_app.h"
+#include "tests/e2e/test_program.h"
+
+namespace {
+
+struct Game {
+  struct Prepared {
+    Prepared() { EnsureApp(); }
+  } prepared;
+  CQtWindowSystem windowSystem;
+  CVekApp app;
+
+  Game() {
+    AfxSetWindowSystem(&windowSystem);
+    app.m_pszAppName = AfxLoadString(AFX_IDS_APP_TITLE);
+    if (!app.InitInstance()) ADD_FAILURE() << "the game did not start";
+    RunLoop(30);
+  }
+  ~Game() {
+    if (CSingleDocTemplate* t = app.DocTemplate()) t->CloseFrame();
+    app.m_pMainWnd = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(app.m_pMainWnd); }
+  CVekView* View() const { return dynamic_cast<CVekView*>(Frame()->GetActiveView()); }
+};
+
+// Checks a file dialog as the player gets it, then types `name` and accepts it.
+ModalScript::Action Answer(QFileDialog::AcceptMode mode, const char* defaultName, const QString& folder,
+                           const char* name) {
+  return [=](QWidget* w) {
+    auto* d = qobject_cast<QFileDialog*>(w);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->acceptMode(), mode);
+    EXPECT_EQ(d->nameFilters(), (QStringList{"VEK Files (*.vek)", "All Files(*.*)"}));
+    EXPECT_EQ(d->defaultSuffix(), "vek");
+    EXPECT_TRUE(d->testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(QDir(d->directory()).canonicalPath(), QDir(folder).canonicalPath());
+    auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->text(), QString::fromUtf8(defaultName));
+    edit->setText(QString::fromUtf8(name));
+    QMetaObject::invokeMethod(d, "accept");
+  };
+}
+
+TEST(QtGameFiles, SaveOpenAndSaveLevelThroughTheirDialogs) {
+  QTemporaryDir folder;
+  const QString previous = QDir::currentPath();
+  QDir::setCurrent(folder.path());
+  {
+    Game g;
+    g.Frame()->ExecuteCommand(ID_FILE_NEW);
+    g.View()->m_bHasMoved = true;  // as after a move
+    ModalScript save;
+    save.Then(ModalScript::Kind::File, Answer(QFileDialog::AcceptSave, "VEK_001", folder.path(), "mine"));
+    save.Start();
+    g.Frame()->ExecuteCommand(ID_FILE_SAVE);
+    EXPECT_TRUE(save.Done());
+    EXPECT_EQ(QFileInfo(folder.filePath("mine.vek")).size(), 2067 + 4 * 3) << "the default extension added";
+
+    ModalScript open;
+    open.Then(ModalScript::Kind::File, Answer(QFileDialog::AcceptOpen, "VEK_001", folder.path(), "mine.vek"));
+    open.Start();
+    g.Frame()->ExecuteCommand(ID_FILE_OPEN);
+    EXPECT_TRUE(open.Done());
+    EXPECT_EQ(g.Frame()->GetWindowText(), "青梧方格—第1关");
+
+    g.Frame()->ExecuteCommand(ID_EDIT_LEVEL);
+    ModalScript saveLevel;
+    saveLevel.Then(ModalScript::Kind::File, Answer(QFileDialog::AcceptSave, "GATE", folder.path(), "set"));
+    saveLevel.Then(ModalScript::Kind::Dialog, [](QWidget* w) { QMetaObject::invokeMethod(w, "reject"); });
+    saveLevel.Start();
+    g.Frame()->ExecuteCommand(ID_SAVE_LEVEL);
+    EXPECT_TRUE(saveLevel.Done());
+    EXPECT_EQ(QFileInfo(folder.filePath("set.vek")).size(), 676);
+  }
+  QDir::setCurrent(previous);
+}
+
+}  // namespace
