@@ -59,6 +59,8 @@ void CStatusBar::SetPaneInfo(int index, UINT id, UINT style, int width) {
 
 bool CStatusBar::SetPaneText(int index, const std::string& text, bool update) {
   if (index < 0 || index >= PaneCount()) return false;
+  // The clock pane is set at every idle pass; an unchanged text costs the window nothing.
+  if (m_panes[static_cast<std::size_t>(index)].text == text) return true;
   m_panes[static_cast<std::size_t>(index)].text = text;
   AfxGetWindowSystem().StatusPaneChanged(*this, index, update);
   return true;

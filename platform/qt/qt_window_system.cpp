@@ -1,5 +1,7 @@
 #include "platform/qt/qt_window_system.h"
 
+#include <ctime>
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDateTime>
@@ -297,10 +299,12 @@ CPixels CQtWindowSystem::LoadPicture(UINT id) {
 }
 
 LocalTime CQtWindowSystem::Now() {
-  const QDateTime now = QDateTime::currentDateTime();
-  const QDate d = now.date();
-  const QTime t = now.time();
-  return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
+  // The clock pane asks at every idle pass: localtime_r reads the time zone once, where
+  // QDateTime::currentDateTime checks the zone file on every call.
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
 }
 
 void CQtWindowSystem::SetSettingsScope(const std::string& organisation, const std::string& application) {
