@@ -15,6 +15,7 @@
 #include "play/vek_view.h"
 #include "shell/main_frame.h"
 #include "shell/vek_app.h"
+#include "tests/e2e/running_game.h"
 #include "tests/e2e/test_program.h"
 
 namespace {
@@ -27,36 +28,7 @@ QStringList Texts(const QList<QAction*>& actions, bool tooltips = false) {
   return out;
 }
 
-// The game started as the program starts it, on a fresh Qt window system.
-struct Game {
-  struct Prepared {
-    Prepared() { EnsureApp(); }
-  } prepared;
-  CQtWindowSystem windowSystem;
-  CVekApp app;
-
-  Game() {
-    AfxSetWindowSystem(&windowSystem);
-    app.m_pszAppName = AfxLoadString(AFX_IDS_APP_TITLE);
-    if (!app.InitInstance()) {
-      ADD_FAILURE() << "the game did not start";
-      return;
-    }
-    if (!QTest::qWaitForWindowExposed(Window())) ADD_FAILURE() << "the window was never shown";
-    if (!QTest::qWaitForWindowActive(Window())) ADD_FAILURE() << "the window never became active";
-    RunLoop(30);
-  }
-  ~Game() {
-    if (CSingleDocTemplate* t = app.DocTemplate()) t->CloseFrame();
-    app.m_pMainWnd = nullptr;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(app.m_pMainWnd); }
-  CVekView* View() const { return dynamic_cast<CVekView*>(Frame()->GetActiveView()); }
-  QMainWindow* Window() const { return static_cast<QMainWindow*>(Frame()->m_native); }
-  QWidget* ViewWidget() const { return static_cast<QWidget*>(View()->m_native); }
-  QToolBar* Bar(CToolBar& bar) const { return static_cast<QToolBar*>(bar.m_native); }
-};
+using Game = RunningGame;
 
 TEST(Game, FixedWindowShowsTheWholeBoardWithEitherToolbar) {
   Game g;

@@ -13,31 +13,12 @@
 #include "shell/main_frame.h"
 #include "shell/resource_ids.h"
 #include "shell/vek_app.h"
+#include "tests/e2e/running_game.h"
 #include "tests/e2e/test_program.h"
 
 namespace {
 
-struct Game {
-  struct Prepared {
-    Prepared() { EnsureApp(); }
-  } prepared;
-  CQtWindowSystem windowSystem;
-  CVekApp app;
-
-  Game() {
-    AfxSetWindowSystem(&windowSystem);
-    app.m_pszAppName = AfxLoadString(AFX_IDS_APP_TITLE);
-    if (!app.InitInstance()) ADD_FAILURE() << "the game did not start";
-    RunLoop(30);
-  }
-  ~Game() {
-    if (CSingleDocTemplate* t = app.DocTemplate()) t->CloseFrame();
-    app.m_pMainWnd = nullptr;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(app.m_pMainWnd); }
-  CVekView* View() const { return dynamic_cast<CVekView*>(Frame()->GetActiveView()); }
-};
+using Game = RunningGame;
 
 // Checks a file dialog as the player gets it, then types `name` and accepts it.
 ModalScript::Action Answer(QFileDialog::AcceptMode mode, const char* defaultName, const QString& folder,
