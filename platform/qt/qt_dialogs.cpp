@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QInputMethodEvent>
@@ -285,6 +286,14 @@ int CQtWindowSystem::RunFileDialog(CFileDialog& dialog) {
   QStringList filters;
   for (const FileFilter& f : dialog.m_filters) filters << Utf8(f.name);
   if (!filters.isEmpty()) window->setNameFilters(filters);
+  // "*.*" means every file, as on the system the filter text comes from; here it would hide the
+  // names without a dot, so the list behind that choice is given "*" while its name stays as written.
+  QObject::connect(window, &QFileDialog::filterSelected, window, [window, &dialog](const QString& name) {
+    for (const FileFilter& f : dialog.m_filters) {
+      if (Utf8(f.name) != name || f.pattern != "*.*") continue;
+      if (auto* model = window->findChild<QFileSystemModel*>()) model->setNameFilters({QStringLiteral("*")});
+    }
+  });
   QString suffix = Utf8(dialog.m_defaultExtension);
   if (suffix.startsWith('.')) suffix.remove(0, 1);
   window->setDefaultSuffix(suffix);

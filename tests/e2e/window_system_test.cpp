@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -574,6 +576,22 @@ TEST(QtFileDialogs, FiltersStartingFolderAndPreselectedName) {
     EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_EQ(d->fileMode(), QFileDialog::ExistingFile);
     EXPECT_EQ(QDir(d->directory()).canonicalPath(), QDir(start.path()).canonicalPath());
+    // "All Files(*.*)" lists every file, a name without a dot too; the first choice only .vek files.
+    auto* model = d->findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->nameFilters(), QStringList{"*.vek"});
+    auto* types = d->findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(types, nullptr);
+    const auto choose = [types](int index) {  // as the combo box reports a person's choice
+      types->setCurrentIndex(index);
+      emit types->activated(index);
+      emit types->textActivated(types->itemText(index));
+    };
+    choose(1);
+    EXPECT_EQ(d->selectedNameFilter(), "All Files(*.*)");
+    EXPECT_EQ(model->nameFilters(), QStringList{"*"});
+    choose(0);
+    EXPECT_EQ(model->nameFilters(), QStringList{"*.vek"});
     // Typed as a person would: the name field has the focus.
     d->findChild<QLineEdit*>("fileNameEdit")->setText("a.vek");
     QMetaObject::invokeMethod(d, "accept");
