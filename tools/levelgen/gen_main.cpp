@@ -28,6 +28,8 @@ struct Options {
     int threads = 0;
     int attempts = 0;  // 0: a default per kind of level
     size_t nodes = 6'000'000;
+    size_t haulNodes = 12'000'000;  // haul layouts: deep, narrow searches
+    std::vector<bool> chosen = std::vector<bool>(101, false);  // levels to make
     bool verbose = false;
 };
 
@@ -175,6 +177,18 @@ Grid withPieces(Grid t, const std::array<bool, N>& crate, int man) {
     return t;
 }
 
+// Exact levels with a generous limit also try haul layouts, after their ordinary attempts.
+bool haulLevel(int level) { return kCrates[level - 1] <= 8 && kLimits[level - 1] >= 50 * kCrates[level - 1]; }
+int haulAttempts(int level) { return haulLevel(level) ? 30 : 0; }
+
+bool makeHaul(Rng& rng, int k, int limit, Mask& floor, Mask& goals) {
+    // k crates over a corridor of D cells cost about (2k - 1) D steps; aim at 0.6 of the limit.
+    int d = int(0.6 * limit / (2 * k - 1) * (0.75 + 0.5 * rng.real()));
+    for (int tries = 0; tries < 60; ++tries)
+        if (carveHaul(rng, k, d, floor, goals)) return true;
+    return false;
+}
+
 bool makeShape(Rng& rng, int level, int attempt, int k, int limit, Mask& floor, Mask& goals) {
     int want = floorWanted(k, limit);
     for (int tries = 0; tries < 60; ++tries) {
@@ -197,17 +211,17 @@ bool makeShape(Rng& rng, int level, int attempt, int k, int limit, Mask& floor, 
 
 // ---- levels of up to about 8 crates: exhaustive search backwards from the solved set ----
 
-Candidate exactAttempt(int level, int attempt, const Options& opt) {
+Candidate exactAttempt(int level, int attempt, bool haul, const Options& opt) {
     Candidate best;
     best.attempt = attempt;
     int k = kCrates[level - 1], limit = kLimits[level - 1];
     Rng rng(opt.seed * 1000003ull + uint64_t(level) * 7919ull + uint64_t(attempt));
     Mask floor, goals;
-    if (!makeShape(rng, level, attempt, k, limit, floor, goals)) return best;
+    if (haul ? !makeHaul(rng, k, limit, floor, goals) : !makeShape(rng, level, attempt, k, limit, floor, goals)) return best;
     Grid base = baseTiles(floor, goals);
     Geometry geo(base);
     BackResult back;
-    searchBack(geo, limit, opt.nodes, back);
+    searchBack(geo, limit, haul ? opt.haulNodes : opt.nodes, back);
     const auto& nodes = back.table.nodes;
     int D = back.exactDepth;
     if (opt.verbose)
@@ -304,6 +318,11 @@ Candidate exactAttempt(int level, int attempt, const Options& opt) {
         if (lead > int(c.solution.size()) / 4) c.score -= 0.4 * (lead - int(c.solution.size()) / 4);
         c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}).empty();
         if (better(c, best)) best = c;
+    }
+    if (opt.verbose && best.ok && getenv("VEK_DUMP")) {
+        std::string dump;
+        for (int i = 0; i < N; ++i) { dump += char('0' + best.tiles[size_t(i)]); if (i % W == W - 1) dump += '\n'; }
+        std::fprintf(stderr, "level %d attempt %d%s best %zu score %.1f\n%s", level, attempt, haul ? " haul" : "", best.solution.size(), best.score, dump.c_str());
     }
     return best;
 }
@@ -500,16 +519,30 @@ int defaultAttempts(int level) {
 int main(int argc, char** argv) {
     Options opt;
     std::string out = "board/levels.txt", in;
+    bool levelsGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto val = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
         if (a == "--seed") opt.seed = std::stoull(val());
         else if (a == "--out") out = val();
         else if (a == "--in") in = val();
-        else if (a == "--levels") {
+        else if (a == "--levels") {  // e.g. 2-30 or 10,11,21-22
             std::string v = val();
-            if (std::sscanf(v.c_str(), "%d-%d", &opt.from, &opt.to) == 1) opt.to = opt.from;
-        } else if (a == "--threads") opt.threads = std::atoi(val().c_str());
+            opt.from = 101, opt.to = 0;
+            for (size_t p = 0; p < v.size();) {
+                size_t e = v.find(',', p);
+                if (e == std::string::npos) e = v.size();
+                int a0 = 0, b0 = 0;
+                int got = std::sscanf(v.substr(p, e - p).c_str(), "%d-%d", &a0, &b0);
+                if (got == 1) b0 = a0;
+                if (got < 1) { std::fprintf(stderr, "bad --levels %s\n", v.c_str()); return 2; }
+                for (int l = std::max(a0, 0); l <= std::min(b0, 100); ++l) opt.chosen[size_t(l)] = true;
+                opt.from = std::min(opt.from, a0), opt.to = std::max(opt.to, b0);
+                p = e + 1;
+            }
+            levelsGiven = true;
+        }
+        else if (a == "--haul-nodes") opt.haulNodes = size_t(std::atof(val().c_str()) * 1e6); else if (a == "--threads") opt.threads = std::atoi(val().c_str());
         else if (a == "--attempts") opt.attempts = std::atoi(val().c_str());
         else if (a == "--verbose") opt.verbose = true;
         else if (a == "--nodes") opt.nodes = size_t(std::atof(val().c_str()) * 1e6);
@@ -519,6 +552,9 @@ int main(int argc, char** argv) {
     if (opt.threads <= 0) opt.threads = int(std::max(1u, std::thread::hardware_concurrency()));
     opt.from = std::max(opt.from, 2);
     opt.to = std::min(opt.to, 100);
+    if (!levelsGiven)
+        for (int l = opt.from; l <= opt.to; ++l) opt.chosen[size_t(l)] = true;
+    opt.chosen[0] = opt.chosen[1] = false;
     Catalogue cat;
     std::string err;
     if (!readCatalogue(in, cat, err)) { std::fprintf(stderr, "%s\n", err.c_str()); return 2; }
@@ -538,11 +574,13 @@ int main(int argc, char** argv) {
         l1.comments = {metricsLine(c)};
     }
 
-    struct Task { int level, attempt; };
+    struct Task { int level, attempt; bool haul; };
     std::vector<Task> tasks;
     for (int lv = opt.from; lv <= opt.to; ++lv) {
+        if (!opt.chosen[size_t(lv)]) continue;
         int n = opt.attempts > 0 ? opt.attempts : defaultAttempts(lv);
-        for (int a = 0; a < n; ++a) tasks.push_back({lv, a});
+        for (int a = 0; a < n; ++a) tasks.push_back({lv, a, false});
+        for (int a = 0; a < haulAttempts(lv); ++a) tasks.push_back({lv, n + a, true});
     }
     std::stable_sort(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) {
         auto cost = [](const Task& t) { int k = kCrates[t.level - 1]; return k <= 8 ? kLimits[t.level - 1] * k : 1000; };
@@ -556,7 +594,7 @@ int main(int argc, char** argv) {
         for (size_t i; (i = next++) < tasks.size();) {
             const Task& t = tasks[i];
             bool exact = kCrates[t.level - 1] <= 8 && t.level <= 96;
-            Candidate c = exact ? exactAttempt(t.level, t.attempt, opt) : playAttempt(t.level, t.attempt, opt);
+            Candidate c = exact ? exactAttempt(t.level, t.attempt, t.haul, opt) : playAttempt(t.level, t.attempt, opt);
             std::lock_guard<std::mutex> lock(mu);
             results[t.level].push_back(c);
             int d = ++done;
@@ -572,9 +610,10 @@ int main(int argc, char** argv) {
     // Choose per level in order; a layout already used (under any symmetry) is passed over.
     std::set<std::string> used;
     for (auto& lv : cat.levels)
-        if (lv.hasGrid && (lv.number < opt.from || lv.number > opt.to)) used.insert(canonicalLayout(lv.tiles));
+        if (lv.hasGrid && !opt.chosen[size_t(lv.number)]) used.insert(canonicalLayout(lv.tiles));
     int failures = 0;
     for (int lv = opt.from; lv <= opt.to; ++lv) {
+        if (!opt.chosen[size_t(lv)]) continue;
         auto& cs = results[lv];
         std::sort(cs.begin(), cs.end(), better);
         const Candidate* pick = nullptr;

@@ -243,6 +243,105 @@ bool carve(Rng& rng, int style, int x0, int y0, int bw, int bh, int target, doub
     return n >= std::max(9, target * 6 / 10) && n <= target * 15 / 10 + 4;
 }
 
+bool carveHaul(Rng& rng, int k, int corridor, Mask& floor, Mask& goals) {
+    floor.fill(false);
+    goals.fill(false);
+    // Waypoints on a 4 x 3 lattice of pitch 3 (x 2..11, y 2..8): two wall rows between parallel
+    // runs, one of which a bay may take, and a free edge row or column for the outer bays.
+    const int cols = 4, rows = 3;
+    auto pt = [&](int i) { return (2 + 3 * (i / cols)) * W + 2 + 3 * (i % cols); };
+    // A snake over the whole lattice, by rows or by columns, mirrored at random; the corridor
+    // is a stretch of it.
+    std::vector<int> snake;
+    bool byRows = rng.chance(0.5), mx = rng.chance(0.5), my = rng.chance(0.5);
+    int outer = byRows ? rows : cols, inner = byRows ? cols : rows;
+    for (int o = 0; o < outer; ++o)
+        for (int j = 0; j < inner; ++j) {
+            int i = o % 2 ? inner - 1 - j : j;
+            int x = byRows ? i : o, y = byRows ? o : i;
+            if (mx) x = cols - 1 - x;
+            if (my) y = rows - 1 - y;
+            snake.push_back(y * cols + x);
+        }
+    int want = std::clamp(corridor / 3 + 1, 3, cols * rows);
+    int from = rng.range(0, cols * rows - want);
+    std::vector<int> path(snake.begin() + from, snake.begin() + from + want);
+    if (rng.chance(0.5)) std::reverse(path.begin(), path.end());
+    // Corridor cells start to end; at a corner C entered along a and left along b a bay on
+    // C - b and C - a - b, where the man stands to turn the crate. `order` numbers the cells
+    // along the way, so the rooms can be kept off the far parts.
+    std::array<int, N> order;
+    auto carveCorridor = [&](const std::vector<int>& p) {
+        floor.fill(false);
+        order.fill(-1);
+        std::vector<int> cells;
+        for (size_t i = 0; i + 1 < p.size(); ++i) {
+            int a = pt(p[i]), b = pt(p[i + 1]);
+            int step = (b - a) / 3;
+            for (int j = 0; j < 3; ++j) cells.push_back(a + j * step);
+        }
+        cells.push_back(pt(p.back()));
+        for (size_t i = 0; i < cells.size(); ++i) { floor[size_t(cells[i])] = true; order[size_t(cells[i])] = int(i); }
+        for (size_t i = 1; i + 1 < cells.size(); ++i) {
+            int a = cells[i] - cells[i - 1], b = cells[i + 1] - cells[i];
+            if (a == b) continue;
+            for (int c : {cells[i] - b, cells[i] - a - b}) {
+                int x = c % W, y = c / W;
+                if (x < kX0 || x > kX1 || y < kY0 || y > kY1) return false;
+                floor[size_t(c)] = true;
+                if (order[size_t(c)] < 0) order[size_t(c)] = int(i);
+            }
+        }
+        return true;
+    };
+    if (!carveCorridor(path)) {
+        std::reverse(path.begin(), path.end());
+        if (!carveCorridor(path)) return false;
+    }
+    int len = 3 * (int(path.size()) - 1) + 1;
+    // The start room at the first waypoint and the store at the last, each touching only its
+    // own end of the corridor.
+    auto room = [&](int c, int w, int h, bool atEnd, Mask* area) {
+        for (int tries = 0; tries < 40; ++tries) {
+            bool tall = rng.chance(0.5);
+            int rw = tall ? w : h, rh = tall ? h : w;
+            int x = c % W, y = c / W;
+            int rx = x - rng.range(-1, rw), ry = y - rng.range(-1, rh);
+            if (rx < kX0 || ry < kY0 || rx + rw - 1 > kX1 || ry + rh - 1 > kY1) continue;
+            bool clash = false, touch = false;
+            for (int j = -1; j <= rh && !clash; ++j)
+                for (int i = -1; i <= rw; ++i) {
+                    bool edge = i < 0 || j < 0 || i == rw || j == rh;
+                    if (edge && (i < 0 || i == rw) && (j < 0 || j == rh)) continue;  // corners don't join
+                    int cc = (ry + j) * W + rx + i;
+                    if (cc < 0 || cc >= N || order[size_t(cc)] < 0) continue;
+                    int o = order[size_t(cc)];
+                    bool near = atEnd ? o >= len - 3 : o <= 2;
+                    if (!near) { clash = true; break; }
+                    touch = true;
+                }
+            if (clash || !touch) continue;
+            rect(floor, rx, ry, rw, rh, true);
+            if (area) rect(*area, rx, ry, rw, rh, true);
+            return true;
+        }
+        return false;
+    };
+    int big = k >= 5 ? 4 : 3, wide = k >= 7 ? 4 : 3;
+    Mask store{};
+    if (!room(pt(path.front()), 3, big, false, nullptr)) return false;
+    if (!room(pt(path.back()), wide, big, true, &store)) return false;
+    std::vector<int> spots;
+    for (int c = 0; c < N; ++c)
+        if (store[size_t(c)] && floor[size_t(c)]) spots.push_back(c);
+    if (int(spots.size()) < k + 1) return false;
+    for (int i = 0; i < k;) {
+        int c = spots[size_t(rng.range(0, int(spots.size()) - 1))];
+        if (!goals[size_t(c)]) { goals[size_t(c)] = true; ++i; }
+    }
+    return true;
+}
+
 bool carveStore(Rng& rng, int k, Mask& floor, Mask& goals) {
     floor.fill(false);
     goals.fill(false);
