@@ -43,7 +43,8 @@ class CWindowSystem {
   virtual void SetWindowTitle(CWnd& wnd, const std::string& title) = 0;
   virtual void SetMenuBar(CFrameWnd& frame, const MenuDef* menu) = 0;
   virtual void SetToolBarVisible(CFrameWnd& frame, CToolBar& bar, bool visible) = 0;
-  // A pane's text or layout changed; with `now` it is painted before the call returns.
+  // A pane's text or layout changed; with `now` the window shows it before the loop handles the next
+  // input (a window system may paint it together with the rest of the window).
   virtual void StatusPaneChanged(CStatusBar& bar, int index, bool now) = 0;
   // Width in pixels of a text in the status bar's font.
   virtual int StatusTextWidth(const std::string& text) = 0;

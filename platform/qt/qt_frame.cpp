@@ -95,7 +95,7 @@ void QtStatusBar::Rebuild() {
   for (int i = 0; i < bar->PaneCount(); ++i) SyncPane(i, false);
 }
 
-void QtStatusBar::SyncPane(int index, bool now) {
+void QtStatusBar::SyncPane(int index, bool /*now*/) {
   if (!bar) return;
   if (index < 0 || index >= bar->PaneCount()) return;
   if (static_cast<int>(m_panes.size()) != bar->PaneCount()) {
@@ -119,11 +119,11 @@ void QtStatusBar::SyncPane(int index, bool now) {
   } else {
     label->setFixedWidth(width);
   }
+  // The new text is on the pane at once; it is painted in the same pass of the loop as the board,
+  // in one flush to the display. A synchronous repaint of its own cost the running game a fifth of
+  // its processor time for the clock alone.
   const QString text = Utf8(pane.text);
-  if (label->text() != text) {
-    label->setText(text);
-    if (now) label->repaint();
-  }
+  if (label->text() != text) label->setText(text);
 }
 
 // ---- The frame ----
