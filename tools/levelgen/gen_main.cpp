@@ -180,12 +180,21 @@ Grid withPieces(Grid t, const std::array<bool, N>& crate, int man) {
 // Exact levels with a generous limit also try haul layouts, after their ordinary attempts.
 bool haulLevel(int level) { return kCrates[level - 1] <= 8 && kLimits[level - 1] >= 50 * kCrates[level - 1]; }
 int haulAttempts(int level) { return haulLevel(level) ? 30 : 0; }
+// Crowded hauls (seven or eight crates) also try each haul draw with a 4-wide start room, where the
+// man can get round every crate that arrives, and a store filled from its deep end. Their
+// optima lie 20 to 110 million positions deep for the solver's check; only the levels it has
+// confirmed are listed.
+bool crowdedHaul(int level) {
+    static const int kCrowded[] = {48, 49, 50, 51};
+    return std::find(std::begin(kCrowded), std::end(kCrowded), level) != std::end(kCrowded);
+}
 
-bool makeHaul(Rng& rng, int k, int limit, Mask& floor, Mask& goals) {
+bool makeHaul(Rng& rng, int k, int limit, bool crowded, bool bigStart, Mask& floor, Mask& goals) {
     // k crates over a corridor of D cells cost about (2k - 1) D steps; aim at 0.6 of the limit.
     int d = int(0.6 * limit / (2 * k - 1) * (0.75 + 0.5 * rng.real()));
+    if (crowded) d = std::min(d, 20);  // leaves the board room for the 4 x 4 rooms
     for (int tries = 0; tries < 60; ++tries)
-        if (carveHaul(rng, k, d, floor, goals)) return true;
+        if (carveHaul(rng, k, d, crowded, bigStart, floor, goals)) return true;
     return false;
 }
 
@@ -211,13 +220,14 @@ bool makeShape(Rng& rng, int level, int attempt, int k, int limit, Mask& floor, 
 
 // ---- levels of up to about 8 crates: exhaustive search backwards from the solved set ----
 
-Candidate exactAttempt(int level, int attempt, bool haul, const Options& opt) {
+// `draw` seeds the layout; a haul's two start rooms share one draw (the same corridor and store).
+Candidate exactAttempt(int level, int attempt, int draw, int haul, const Options& opt) {
     Candidate best;
     best.attempt = attempt;
     int k = kCrates[level - 1], limit = kLimits[level - 1];
-    Rng rng(opt.seed * 1000003ull + uint64_t(level) * 7919ull + uint64_t(attempt));
+    Rng rng(opt.seed * 1000003ull + uint64_t(level) * 7919ull + uint64_t(draw));
     Mask floor, goals;
-    if (haul ? !makeHaul(rng, k, limit, floor, goals) : !makeShape(rng, level, attempt, k, limit, floor, goals)) return best;
+    if (haul ? !makeHaul(rng, k, limit, crowdedHaul(level), haul == 2, floor, goals) : !makeShape(rng, level, attempt, k, limit, floor, goals)) return best;
     Grid base = baseTiles(floor, goals);
     Geometry geo(base);
     BackResult back;
@@ -318,11 +328,6 @@ Candidate exactAttempt(int level, int attempt, bool haul, const Options& opt) {
         if (lead > int(c.solution.size()) / 4) c.score -= 0.4 * (lead - int(c.solution.size()) / 4);
         c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}).empty();
         if (better(c, best)) best = c;
-    }
-    if (opt.verbose && best.ok && getenv("VEK_DUMP")) {
-        std::string dump;
-        for (int i = 0; i < N; ++i) { dump += char('0' + best.tiles[size_t(i)]); if (i % W == W - 1) dump += '\n'; }
-        std::fprintf(stderr, "level %d attempt %d%s best %zu score %.1f\n%s", level, attempt, haul ? " haul" : "", best.solution.size(), best.score, dump.c_str());
     }
     return best;
 }
@@ -574,13 +579,15 @@ int main(int argc, char** argv) {
         l1.comments = {metricsLine(c)};
     }
 
-    struct Task { int level, attempt; bool haul; };
+    struct Task { int level, attempt, draw, haul; };  // haul: 0 no, 1 start room 3 wide, 2 4 wide
     std::vector<Task> tasks;
     for (int lv = opt.from; lv <= opt.to; ++lv) {
         if (!opt.chosen[size_t(lv)]) continue;
-        int n = opt.attempts > 0 ? opt.attempts : defaultAttempts(lv);
-        for (int a = 0; a < n; ++a) tasks.push_back({lv, a, false});
-        for (int a = 0; a < haulAttempts(lv); ++a) tasks.push_back({lv, n + a, true});
+        int n = opt.attempts > 0 ? opt.attempts : defaultAttempts(lv), h = haulAttempts(lv);
+        for (int a = 0; a < n; ++a) tasks.push_back({lv, a, a, 0});
+        for (int a = 0; a < h; ++a) tasks.push_back({lv, n + a, n + a, 1});
+        if (crowdedHaul(lv))
+            for (int a = 0; a < h; ++a) tasks.push_back({lv, n + h + a, n + a, 2});
     }
     std::stable_sort(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) {
         auto cost = [](const Task& t) { int k = kCrates[t.level - 1]; return k <= 8 ? kLimits[t.level - 1] * k : 1000; };
@@ -594,7 +601,7 @@ int main(int argc, char** argv) {
         for (size_t i; (i = next++) < tasks.size();) {
             const Task& t = tasks[i];
             bool exact = kCrates[t.level - 1] <= 8 && t.level <= 96;
-            Candidate c = exact ? exactAttempt(t.level, t.attempt, t.haul, opt) : playAttempt(t.level, t.attempt, opt);
+            Candidate c = exact ? exactAttempt(t.level, t.attempt, t.draw, t.haul, opt) : playAttempt(t.level, t.attempt, opt);
             std::lock_guard<std::mutex> lock(mu);
             results[t.level].push_back(c);
             int d = ++done;

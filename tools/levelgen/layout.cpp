@@ -243,7 +243,7 @@ bool carve(Rng& rng, int style, int x0, int y0, int bw, int bh, int target, doub
     return n >= std::max(9, target * 6 / 10) && n <= target * 15 / 10 + 4;
 }
 
-bool carveHaul(Rng& rng, int k, int corridor, Mask& floor, Mask& goals) {
+bool carveHaul(Rng& rng, int k, int corridor, bool crowded, bool bigStart, Mask& floor, Mask& goals) {
     floor.fill(false);
     goals.fill(false);
     // Waypoints on a 4 x 3 lattice of pitch 3 (x 2..11, y 2..8): two wall rows between parallel
@@ -329,12 +329,33 @@ bool carveHaul(Rng& rng, int k, int corridor, Mask& floor, Mask& goals) {
     };
     int big = k >= 5 ? 4 : 3, wide = k >= 7 ? 4 : 3;
     Mask store{};
-    if (!room(pt(path.front()), 3, big, false, nullptr)) return false;
+    if (!room(pt(path.front()), bigStart ? 4 : 3, big, false, nullptr)) return false;
     if (!room(pt(path.back()), wide, big, true, &store)) return false;
     std::vector<int> spots;
     for (int c = 0; c < N; ++c)
         if (store[size_t(c)] && floor[size_t(c)]) spots.push_back(c);
     if (int(spots.size()) < k + 1) return false;
+    if (crowded) {
+        // A crowded store is filled from its deep end, so the cells by the door stay free to
+        // turn the crates in: the goals are the cells furthest from the corridor, give or take one.
+        int door = -1;
+        for (int c = 0; c < N; ++c)
+            if (order[size_t(c)] == len - 4) door = c;
+        std::array<int16_t, N> dist;
+        dist.fill(-1);
+        std::vector<int> q{door};
+        dist[size_t(door)] = 0;
+        for (size_t h = 0; h < q.size(); ++h)
+            for (int d : kDirs) {
+                int n = q[h] + d;
+                if (floor[size_t(n)] && dist[size_t(n)] < 0) { dist[size_t(n)] = int16_t(dist[size_t(q[h])] + 1); q.push_back(n); }
+            }
+        std::vector<std::pair<int, int>> far;
+        for (int c : spots) far.push_back({-(2 * dist[size_t(c)] + rng.range(0, 2)), c});
+        std::sort(far.begin(), far.end());
+        for (int i = 0; i < k; ++i) goals[size_t(far[size_t(i)].second)] = true;
+        return true;
+    }
     for (int i = 0; i < k;) {
         int c = spots[size_t(rng.range(0, int(spots.size()) - 1))];
         if (!goals[size_t(c)]) { goals[size_t(c)] = true; ++i; }

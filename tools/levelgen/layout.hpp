@@ -39,8 +39,10 @@ bool carve(Rng& rng, int style, int x0, int y0, int bw, int bh, int floorTarget,
 // A haul: a start room and a goal store joined by one long winding corridor, with a 2x2 bay on
 // the outer side of every corner so a crate can be turned there. Every crate makes the whole
 // journey and the man walks back for the next, so play is long while positions stay few.
-// `corridor` asks for about that many corridor cells. `goals` gets k cells in the store.
-bool carveHaul(Rng& rng, int k, int corridor, Mask& floor, Mask& goals);
+// `corridor` asks for about that many corridor cells. `crowded`: a store filled from its deep
+// end, for seven or eight crates; `bigStart`: a start room 4 wide instead of 3. `goals` gets k
+// cells in the store.
+bool carveHaul(Rng& rng, int k, int corridor, bool crowded, bool bigStart, Mask& floor, Mask& goals);
 
 // A dense store: rows of goal cells with lanes, beside an open yard. `goals` gets k cells.
 bool carveStore(Rng& rng, int k, Mask& floor, Mask& goals);
