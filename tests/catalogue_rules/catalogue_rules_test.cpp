@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -34,6 +35,7 @@ const char* kLevelOne[H] = {
 
 struct Level {
     int number = 0, limit = 0, rows = 0;
+    int optimal = -1;  // from the figures line, when the stored solution is proven optimal
     std::string solution;
     std::array<int, N> t{};
 };
@@ -43,6 +45,10 @@ std::vector<Level> parse(std::istream& in) {
     std::string line;
     while (std::getline(in, line)) {
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (!line.empty() && line[0] == ';' && !out.empty()) {
+            size_t at = line.find(" optimal ");
+            if (at != std::string::npos) out.back().optimal = std::atoi(line.c_str() + at + 9);
+        }
         if (line.empty() || line[0] == ';') continue;
         std::istringstream ss(line);
         std::string word;
@@ -239,6 +245,26 @@ TEST(CatalogueSolutions, EachSolvesWithinItsLimitAndMovesTheCrates) {
             EXPECT_GE(2 * moved, crates) << "at least half the crates must move";
         }
     }
+}
+
+// Levels of up to 8 crates (1..60 and 75) store their proven optimum; the limit must matter in
+// each of them: the optimum uses at least 35% of it everywhere and 60% in the median level.
+// 75 is still short of it (its haul layout waits for the solver's confirmation).
+TEST(CatalogueQuality, ExactLevelsUseTheirLimits) {
+    const int stillShort[] = {75};
+    std::vector<double> ratios;
+    for (const Level& lv : catalogue()) {
+        if (kCrates[lv.number - 1] > 8) continue;
+        SCOPED_TRACE("level " + std::to_string(lv.number));
+        EXPECT_EQ(lv.optimal, int(lv.solution.size())) << "the figures line must give the stored solution as optimal";
+        double r = double(lv.solution.size()) / lv.limit;
+        bool shortOk = std::find(std::begin(stillShort), std::end(stillShort), lv.number) != std::end(stillShort);
+        if (!shortOk) EXPECT_GE(r, 0.35) << lv.solution.size() << " of " << lv.limit << " steps";
+        ratios.push_back(r);
+    }
+    ASSERT_EQ(ratios.size(), 61u);
+    std::nth_element(ratios.begin(), ratios.begin() + 30, ratios.end());
+    EXPECT_GE(ratios[30], 0.60) << "median optimum / limit";
 }
 
 // The replay itself must catch the faults a broken solution line would have.
