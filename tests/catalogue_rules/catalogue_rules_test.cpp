@@ -249,17 +249,14 @@ TEST(CatalogueSolutions, EachSolvesWithinItsLimitAndMovesTheCrates) {
 
 // Levels of up to 8 crates (1..60 and 75) store their proven optimum; the limit must matter in
 // each of them: the optimum uses at least 35% of it everywhere and 60% in the median level.
-// 75 is still short of it (its haul layout waits for the solver's confirmation).
 TEST(CatalogueQuality, ExactLevelsUseTheirLimits) {
-    const int stillShort[] = {75};
     std::vector<double> ratios;
     for (const Level& lv : catalogue()) {
         if (kCrates[lv.number - 1] > 8) continue;
         SCOPED_TRACE("level " + std::to_string(lv.number));
         EXPECT_EQ(lv.optimal, int(lv.solution.size())) << "the figures line must give the stored solution as optimal";
         double r = double(lv.solution.size()) / lv.limit;
-        bool shortOk = std::find(std::begin(stillShort), std::end(stillShort), lv.number) != std::end(stillShort);
-        if (!shortOk) EXPECT_GE(r, 0.35) << lv.solution.size() << " of " << lv.limit << " steps";
+        EXPECT_GE(r, 0.35) << lv.solution.size() << " of " << lv.limit << " steps";
         ratios.push_back(r);
     }
     ASSERT_EQ(ratios.size(), 61u);

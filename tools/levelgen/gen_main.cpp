@@ -185,7 +185,7 @@ int haulAttempts(int level) { return haulLevel(level) ? 30 : 0; }
 // optima lie 20 to 110 million positions deep for the solver's check; only the levels it has
 // confirmed are listed.
 bool crowdedHaul(int level) {
-    static const int kCrowded[] = {48, 49, 50, 51, 59};
+    static const int kCrowded[] = {48, 49, 50, 51, 59, 75};
     return std::find(std::begin(kCrowded), std::end(kCrowded), level) != std::end(kCrowded);
 }
 
