@@ -21,6 +21,17 @@ void TakeBack(BoardGrid& board, const MoveRecord& record) {
     if (c.x != 0 && InsideGrid(c.x, c.y) && IsTileCode(c.tile)) board[static_cast<std::size_t>(CellIndex(c.x, c.y))] = c.tile;
 }
 
+// The solved board at the solution's last step; only stepping back is offered from there.
+void ShowLastStep(CVekView& v) {
+  v.m_bCanStepBack = true;
+  v.m_bCanStepForward = false;
+  v.m_board = g_replayFinalBoard;
+  FindMan(v.m_board, v.m_manX, v.m_manY);
+  g_historyTop = g_replayHistoryTop;
+  v.m_steps = g_replaySteps;
+  v.ShowStepsPane(true);
+}
+
 MoveRecord RecordBelow(std::int32_t top) {
   return {UnpackCellChange(g_history[top - 3]), UnpackCellChange(g_history[top - 2]), UnpackCellChange(g_history[top - 1])};
 }
@@ -69,13 +80,7 @@ void CVekView::OnReplayNext() {
   }
   // The last step. A solution of no moves is at its last step already at step 0: the counter never
   // runs past the end, and automatic play ends after one step.
-  m_bCanStepBack = true;
-  m_bCanStepForward = false;
-  m_board = g_replayFinalBoard;
-  FindMan(m_board, m_manX, m_manY);
-  g_historyTop = g_replayHistoryTop;
-  m_steps = g_replaySteps;
-  ShowStepsPane(true);
+  ShowLastStep(*this);
   // From a solution's step k - 1 only the cells around the man change; without moves, the stored
   // board need not match the start layout anywhere.
   if (g_replaySteps > 0)
@@ -106,13 +111,7 @@ void CVekView::OnReplayPrev() {
 }
 
 void CVekView::OnReplayEnd() {
-  m_bCanStepForward = false;
-  m_bCanStepBack = true;
-  m_board = g_replayFinalBoard;
-  FindMan(m_board, m_manX, m_manY);
-  g_historyTop = g_replayHistoryTop;
-  m_steps = g_replaySteps;
-  ShowStepsPane(true);
+  ShowLastStep(*this);
   RedrawBoard();
   m_bAutoPlay = false;
 }
