@@ -276,7 +276,7 @@ SolveResult solve(const Grid& tiles, size_t maxNodes, int maxCost, int weight) {
     return res;
 }
 
-void searchBack(const Geometry& g, int maxDepth, size_t maxNodes, BackResult& out) {
+void searchBack(const Geometry& g, int maxDepth, size_t maxNodes, BackResult& out, const BackTarget* target) {
     NodeTable& table = out.table;
     table = NodeTable(std::min<size_t>(maxNodes + 16, 1 << 20));
     Node root{};
@@ -291,13 +291,27 @@ void searchBack(const Geometry& g, int maxDepth, size_t maxNodes, BackResult& ou
     std::array<int16_t, N> dist;
     out.capped = false;
     out.exactDepth = maxDepth;
+    out.targetCost = -1;
+    out.targetNode = NodeTable::kNone;
+    std::array<int16_t, N> targetWalk;
+    if (target) {
+        unpack(g, target->key, crate);
+        walkDistances(g, crate, target->man, targetWalk);
+    }
     while (true) {
         int f = open.next();
         if (f < 0) break;
+        // Nodes come in order of cost, so nothing still open can beat the best target cost.
+        if (out.targetCost >= 0 && f >= out.targetCost) break;
         uint32_t id = open.b[size_t(f)].back();
         open.b[size_t(f)].pop_back();
         Node n = table.nodes[id];
         if (n.g != f) continue;
+        if (target && n.key == target->key && n.man != 255 && targetWalk[n.man] >= 0) {
+            int c = f + targetWalk[n.man];
+            if (c <= maxDepth && (out.targetCost < 0 || c < out.targetCost)) { out.targetCost = c; out.targetNode = id; }
+            if (out.targetCost == f) break;
+        }
         if (table.nodes.size() >= maxNodes) {
             out.capped = true;
             out.exactDepth = f;
@@ -335,6 +349,28 @@ void searchBack(const Geometry& g, int maxDepth, size_t maxNodes, BackResult& ou
             }
         }
     }
+}
+
+SolveResult solveBack(const Grid& tiles, size_t maxNodes, int maxCost) {
+    Geometry g(tiles);
+    Position start = startPosition(tiles);
+    SolveResult res;
+    BackTarget target{keyOf(g, start.crate), start.man};
+    BackResult back;
+    searchBack(g, maxCost, maxNodes, back, &target);
+    res.nodes = back.table.nodes.size();
+    // Stopped by the cap at depth D, a start cost above D is only an upper bound.
+    if (back.capped && back.targetCost > back.exactDepth) back.targetCost = -1;
+    if (back.targetCost < 0) {
+        res.exhausted = back.capped;
+        // Capped at depth D: every node up to D is settled and the start was not among them.
+        res.lowerBound = back.capped ? back.exactDepth : maxCost + 1;
+        return res;
+    }
+    res.solved = true;
+    res.solution = forwardFromBack(g, back, back.targetNode, start.man);
+    res.lowerBound = int(res.solution.size());
+    return res;
 }
 
 std::string forwardFromBack(const Geometry& g, const BackResult& back, uint32_t start, int manStart) {

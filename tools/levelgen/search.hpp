@@ -63,12 +63,24 @@ SolveResult solve(const Grid& tiles, size_t maxNodes, int maxCost, int weight = 
 
 // Backward search from the solved crate set by walks and pulls, in order of steps, up to
 // maxDepth steps or maxNodes nodes. Node 0 is the solved set with the man anywhere.
+// With a target position the search stops as soon as the target's optimum is settled: every
+// node of the target's crate set closer than the best (walk from the target's man + g) found.
+struct BackTarget {
+    Key key;
+    int man = -1;
+};
 struct BackResult {
     NodeTable table;
     int exactDepth = 0;  // every node with g <= exactDepth has its exact forward optimum
     bool capped = false;
+    int targetCost = -1;                  // the target's optimum, -1 when not settled
+    uint32_t targetNode = NodeTable::kNone;  // the node its optimal play first pushes from
 };
-void searchBack(const Geometry& g, int maxDepth, size_t maxNodes, BackResult& out);
+void searchBack(const Geometry& g, int maxDepth, size_t maxNodes, BackResult& out, const BackTarget* target = nullptr);
+
+// Step-optimal solution of a level by the backward search, stopping once the start is settled.
+// Independent of solve(): no bound and no deadlock rules, just the move rules run backwards.
+SolveResult solveBack(const Grid& tiles, size_t maxNodes, int maxCost);
 
 // The forward solution from node `start` (man at `manStart`) to the solved set.
 std::string forwardFromBack(const Geometry& g, const BackResult& back, uint32_t start, int manStart);

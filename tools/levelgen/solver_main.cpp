@@ -1,8 +1,10 @@
 // vek-solver: checks the catalogue file and measures its levels.
 //   vek-solver --check board/levels.txt        replay every solution, check every rule, print figures
 //   vek-solver --measure board/levels.txt      optimal solutions (up to 8 crates), best and lower
-//                                              bound above that; options --levels A-B --threads N
-//                                              --nodes M (node cap per level, millions)
+//                                              bound above that; options --levels 1-60,75 --threads N
+//                                              --nodes M (forward node cap per level, millions)
+//                                              --back-nodes M (backward search cap, exact levels)
+//                                              --cross-nodes M (forward cross-check cap; 0: off)
 //   vek-solver --solve board/levels.txt --level N   print an optimal solution of one level
 #include "board.hpp"
 #include "search.hpp"
@@ -71,12 +73,34 @@ struct Measured {
     int level = 0, crates = 0, limit = 0, stored = 0, opt = -1, best = -1, lower = 0;
     double seconds = 0;
     size_t nodes = 0;
+    // The forward A* run beside the backward search on exact levels: its optimum, or its
+    // lower bound when its cap stopped it (fwdOpt < 0).
+    int fwdOpt = -1, fwdLower = 0;
+    size_t fwdNodes = 0;
+    double fwdSeconds = 0;
+    bool replayed = false;  // the optimal solution replays and solves within the limit
 };
 
-int measureAll(const Catalogue& cat, int from, int to, int threads, size_t nodeCap) {
+bool replays(const LevelBlock& lv, const std::string& sol) {
+    if (int(sol.size()) > lv.limit) return false;
+    Geometry g(lv.tiles);
+    Position p = startPosition(lv.tiles);
+    for (size_t i = 0; i < sol.size(); ++i)
+        if (!playLetter(g, p, sol[i]) || (isSolved(g, p) != (i + 1 == sol.size()))) return false;
+    return !sol.empty();
+}
+
+double since(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+// Levels of up to 8 crates: the optimum comes from the backward search (walks and pulls from the
+// solved set, stopped once the start is settled); the forward A* with a smaller cap cross-checks
+// it where it gets through. Bigger levels: forward A*, then weighted A* for a best solution.
+int measureAll(const Catalogue& cat, const std::vector<bool>& chosen, int threads, size_t nodeCap, size_t backCap, size_t crossCap) {
     std::vector<const LevelBlock*> todo;
     for (auto& lv : cat.levels)
-        if (lv.number >= from && lv.number <= to && lv.hasGrid) todo.push_back(&lv);
+        if (lv.number >= 1 && lv.number <= 100 && chosen[size_t(lv.number)] && lv.hasGrid) todo.push_back(&lv);
     // Big searches first so the pool finishes together.
     std::stable_sort(todo.begin(), todo.end(), [](auto* a, auto* b) { return a->limit * kCrates[a->number - 1] > b->limit * kCrates[b->number - 1]; });
     std::vector<Measured> out(todo.size());
@@ -93,42 +117,75 @@ int measureAll(const Catalogue& cat, int from, int to, int threads, size_t nodeC
             m.stored = int(lv.solution.size());
             auto s0 = std::chrono::steady_clock::now();
             bool exact = m.crates <= 8;
-            SolveResult r = solve(lv.tiles, nodeCap, lv.limit, 1);
-            if (r.solved) { m.opt = int(r.solution.size()); m.best = m.opt; m.lower = m.opt; }
-            else {
+            if (exact) {
+                SolveResult r = solveBack(lv.tiles, backCap, lv.limit);
+                m.nodes = r.nodes;
                 m.lower = r.lowerBound;
-                if (!exact) {
+                if (r.solved) {
+                    m.opt = m.best = int(r.solution.size());
+                    m.replayed = replays(lv, r.solution);
+                }
+                m.seconds = since(s0);
+                if (crossCap > 0) {
+                    auto f0 = std::chrono::steady_clock::now();
+                    SolveResult f = solve(lv.tiles, crossCap, lv.limit, 1);
+                    m.fwdNodes = f.nodes;
+                    m.fwdLower = f.lowerBound;
+                    if (f.solved) m.fwdOpt = int(f.solution.size());
+                    m.fwdSeconds = since(f0);
+                }
+            } else {
+                SolveResult r = solve(lv.tiles, nodeCap, lv.limit, 1);
+                if (r.solved) { m.opt = int(r.solution.size()); m.best = m.opt; m.lower = m.opt; }
+                else {
+                    m.lower = r.lowerBound;
                     SolveResult w = solve(lv.tiles, nodeCap, lv.limit, 3);
                     if (w.solved) m.best = int(w.solution.size());
+                    if (m.stored > 0 && (m.best < 0 || m.stored < m.best)) m.best = m.stored;
                 }
-                if (m.stored > 0 && (m.best < 0 || m.stored < m.best)) m.best = m.stored;
+                m.nodes = r.nodes;
+                m.seconds = since(s0);
             }
-            m.nodes = r.nodes;
-            m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - s0).count();
             std::lock_guard<std::mutex> lock(io);
             out[i] = m;
-            std::fprintf(stderr, "level %d done in %.1fs\n", m.level, m.seconds);
+            std::fprintf(stderr, "level %d done in %.1fs\n", m.level, since(s0));
         }
     };
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t) pool.emplace_back(work);
     for (auto& t : pool) t.join();
-    double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    double total = since(t0);
     std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.level < b.level; });
     std::vector<double> ratios;
-    int mismatches = 0;
+    int mismatches = 0, crossAgree = 0, crossCapped = 0, crossDisagree = 0;
     for (auto& m : out) {
+        bool exact = m.crates <= 8;
         if (m.opt >= 0) {
-            std::printf("level %3d crates %2d limit %4d optimal %4d (%.2f) stored %4d nodes %9zu %7.1fs%s\n", m.level, m.crates,
-                        m.limit, m.opt, double(m.opt) / m.limit, m.stored, m.nodes, m.seconds,
-                        m.stored != m.opt && m.crates <= 8 ? "  STORED NOT OPTIMAL" : "");
-            if (m.crates <= 8) ratios.push_back(double(m.opt) / m.limit);
-            if (m.stored != m.opt && m.crates <= 8) ++mismatches;
+            std::string note, cross;
+            if (exact && m.stored != m.opt) note += "  STORED NOT OPTIMAL";
+            if (exact && !m.replayed) note += "  OPTIMAL SOLUTION DOES NOT REPLAY";
+            if (exact && crossCap > 0) {
+                char buf[96];
+                if (m.fwdOpt >= 0) {
+                    std::snprintf(buf, sizeof buf, "  forward %4d nodes %9zu %6.1fs", m.fwdOpt, m.fwdNodes, m.fwdSeconds);
+                    if (m.fwdOpt == m.opt) ++crossAgree;
+                    else { ++crossDisagree; note += "  FORWARD DISAGREES"; }
+                } else {
+                    std::snprintf(buf, sizeof buf, "  forward capped, bound %4d %6.1fs", m.fwdLower, m.fwdSeconds);
+                    ++crossCapped;
+                    if (m.fwdLower > m.opt) { ++crossDisagree; note += "  FORWARD BOUND ABOVE OPTIMUM"; }
+                }
+                cross = buf;
+            }
+            std::printf("level %3d crates %2d limit %4d optimal %4d (%.2f) stored %4d nodes %9zu %7.1fs%s%s\n", m.level, m.crates,
+                        m.limit, m.opt, double(m.opt) / m.limit, m.stored, m.nodes, m.seconds, cross.c_str(), note.c_str());
+            if (exact) ratios.push_back(double(m.opt) / m.limit);
+            if (exact && (m.stored != m.opt || !m.replayed)) ++mismatches;
         } else {
             std::printf("level %3d crates %2d limit %4d best %4d lower-bound %4d stored %4d nodes %9zu %7.1fs%s\n", m.level,
                         m.crates, m.limit, m.best, m.lower, m.stored, m.nodes, m.seconds,
-                        m.crates <= 8 ? "  NOT SOLVED EXACTLY" : "");
-            if (m.crates <= 8) ++mismatches;
+                        exact ? "  NOT SOLVED EXACTLY" : "");
+            if (exact) ++mismatches;
         }
     }
     if (!ratios.empty()) {
@@ -136,36 +193,61 @@ int measureAll(const Catalogue& cat, int from, int to, int threads, size_t nodeC
         std::printf("exactly solved levels with up to 8 crates: %zu; optimum / limit: median %.3f, minimum %.3f\n",
                     ratios.size(), ratios[ratios.size() / 2], ratios.front());
     }
+    if (crossCap > 0)
+        std::printf("forward A* cross-check (cap %.1f million nodes): %d agree, %d capped, %d disagree\n", crossCap / 1e6,
+                    crossAgree, crossCapped, crossDisagree);
     std::printf("wall time %.1f s on %d threads; %d level(s) not confirmed optimal\n", total, threads, mismatches);
-    return mismatches == 0 ? 0 : 1;
+    return mismatches == 0 && crossDisagree == 0 ? 0 : 1;
+}
+
+// "10,11,21-22" -> chosen[10], chosen[11], chosen[21], chosen[22].
+bool parseLevels(const std::string& v, std::vector<bool>& chosen) {
+    std::fill(chosen.begin(), chosen.end(), false);
+    size_t p = 0;
+    while (p < v.size()) {
+        size_t e = v.find(',', p);
+        if (e == std::string::npos) e = v.size();
+        std::string part = v.substr(p, e - p);
+        int a = 0, b = 0;
+        if (std::sscanf(part.c_str(), "%d-%d", &a, &b) != 2) b = a = std::atoi(part.c_str());
+        if (a < 1 || b > 100 || a > b) return false;
+        for (int i = a; i <= b; ++i) chosen[size_t(i)] = true;
+        p = e + 1;
+    }
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string mode, file;
-    int from = 1, to = 100, level = 0;
+    int level = 0;
+    std::vector<bool> chosen(101, true);
     int threads = int(std::max(1u, std::thread::hardware_concurrency()));
     size_t nodeCap = 12'000'000;
+    size_t backCap = 60'000'000;   // backward search, exact levels
+    size_t crossCap = 2'000'000;   // forward A* cross-check of the exact levels; 0: none
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto val = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
         if (a == "--check" || a == "--measure" || a == "--solve") { mode = a; file = val(); }
-        else if (a == "--levels") { std::string v = val(); std::sscanf(v.c_str(), "%d-%d", &from, &to); if (v.find('-') == std::string::npos) to = from; }
+        else if (a == "--levels") { if (!parseLevels(val(), chosen)) { std::fprintf(stderr, "bad --levels\n"); return 2; } }
         else if (a == "--level") level = std::atoi(val().c_str());
         else if (a == "--threads") threads = std::max(1, std::atoi(val().c_str()));
         else if (a == "--nodes") nodeCap = size_t(std::atof(val().c_str()) * 1e6);
+        else if (a == "--back-nodes") backCap = size_t(std::atof(val().c_str()) * 1e6);
+        else if (a == "--cross-nodes") crossCap = size_t(std::atof(val().c_str()) * 1e6);
         else { std::fprintf(stderr, "unknown argument %s\n", a.c_str()); return 2; }
     }
     if (mode.empty() || file.empty()) {
-        std::fprintf(stderr, "usage: vek-solver --check FILE | --measure FILE [--levels A-B] [--threads N] [--nodes M] | --solve FILE --level N\n");
+        std::fprintf(stderr, "usage: vek-solver --check FILE | --measure FILE [--levels 1-60,75] [--threads N] [--nodes M] [--back-nodes M] [--cross-nodes M] | --solve FILE --level N\n");
         return 2;
     }
     Catalogue cat;
     std::string err;
     if (!readCatalogue(file, cat, err)) { std::fprintf(stderr, "%s\n", err.c_str()); return 2; }
     if (mode == "--check") return check(cat);
-    if (mode == "--measure") return measureAll(cat, from, to, threads, nodeCap);
+    if (mode == "--measure") return measureAll(cat, chosen, threads, nodeCap, backCap, crossCap);
     for (auto& lv : cat.levels)
         if (lv.number == level && lv.hasGrid) {
             SolveResult r = solve(lv.tiles, nodeCap, lv.limit, 1);
