@@ -1,0 +1,84 @@
+// The level tools' two step-optimal searches: the backward search that vek-solver --measure
+// confirms the exact levels with, and the forward A* it cross-checks against.
+#include "board.hpp"
+#include "search.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vekgen;
+
+// Rows drawn with '#' wall, ' ' floor, '.' goal, '$' crate, '*' crate on goal, '@' man,
+// placed from (1, 1); the rest of the board is outside.
+Grid board(const std::vector<std::string>& rows) {
+    Grid t{};
+    for (size_t y = 0; y < rows.size(); ++y)
+        for (size_t x = 0; x < rows[y].size(); ++x) {
+            char c = rows[y][x];
+            uint8_t v = c == '#' ? Wall : c == '.' ? Goal : c == '$' ? Crate : c == '*' ? CrateOnGoal : c == '@' ? Man : Floor;
+            t[(y + 1) * W + x + 1] = v;
+        }
+    return t;
+}
+
+bool replaysToSolved(const Grid& t, const std::string& sol) {
+    Geometry g(t);
+    Position p = startPosition(t);
+    for (size_t i = 0; i < sol.size(); ++i)
+        if (!playLetter(g, p, sol[i]) || isSolved(g, p) != (i + 1 == sol.size())) return false;
+    return true;
+}
+
+struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+    int optimum;  // -1: no solution within the limit
+    int limit;
+};
+
+TEST(LevelSolver, BackwardAndForwardAgreeOnSmallBoards) {
+    const Case cases[] = {
+        {"one push", {"#####", "#@$.#", "#####"}, 1, 20},
+        {"walk then push", {"######", "#@ $.#", "######"}, 2, 20},
+        // The man must walk round the crate to push it back left.
+        {"walk round", {"######", "#    #", "#.$@ #", "######"}, 1, 20},
+        {"go round to push", {"#######", "#     #", "# .$  #", "#    @#", "#######"}, 3, 40},
+        {"two crates in a room", {"#######", "#.   .#", "# $$  #", "#  @  #", "#######"}, -2, 60},
+        // The far crate cannot be reached: the near one jams against it.
+        {"jammed corridor", {"########", "#@$ $..#", "########"}, -1, 60},
+        {"limit too tight", {"#######", "#     #", "# .$  #", "#    @#", "#######"}, -1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Grid t = board(c.rows);
+        SolveResult back = solveBack(t, 1'000'000, c.limit);
+        SolveResult fwd = solve(t, 1'000'000, c.limit, 1);
+        EXPECT_FALSE(back.exhausted);
+        ASSERT_EQ(back.solved, fwd.solved);
+        if (c.optimum == -1) {
+            EXPECT_FALSE(back.solved);
+            EXPECT_GT(back.lowerBound, c.limit);
+            continue;
+        }
+        ASSERT_TRUE(back.solved);
+        if (c.optimum >= 0) EXPECT_EQ(int(back.solution.size()), c.optimum);
+        EXPECT_EQ(back.solution.size(), fwd.solution.size());
+        EXPECT_TRUE(replaysToSolved(t, back.solution)) << back.solution;
+    }
+}
+
+TEST(LevelSolver, BackwardCapGivesOnlyALowerBound) {
+    Grid t = board({"#########", "#.  .  .#", "#  $$$  #", "#   @   #", "#########"});
+    SolveResult full = solveBack(t, 10'000'000, 200);
+    ASSERT_TRUE(full.solved);
+    SolveResult capped = solveBack(t, 50, 200);
+    EXPECT_FALSE(capped.solved);
+    EXPECT_TRUE(capped.exhausted);
+    EXPECT_LE(capped.lowerBound, int(full.solution.size()));
+}
+
+}  // namespace
