@@ -182,7 +182,7 @@ bool haulLevel(int level) { return kCrates[level - 1] <= 8 && kLimits[level - 1]
 int haulAttempts(int level) { return haulLevel(level) ? 30 : 0; }
 // Crowded hauls (seven or eight crates) also try each haul draw with a 4-wide start room, where the
 // man can get round every crate that arrives, and a store filled from its deep end. Their
-// optima lie 20 to 110 million positions deep for the solver's check; only the levels it has
+// optima lie 20 to 110 million positions deep for the forward A*; only the levels vek-solver has
 // confirmed are listed.
 bool crowdedHaul(int level) {
     static const int kCrowded[] = {48, 49, 50, 51, 59, 75};
