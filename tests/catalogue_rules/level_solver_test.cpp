@@ -65,7 +65,9 @@ TEST(LevelSolver, BackwardAndForwardAgreeOnSmallBoards) {
             continue;
         }
         ASSERT_TRUE(back.solved);
-        if (c.optimum >= 0) EXPECT_EQ(int(back.solution.size()), c.optimum);
+        if (c.optimum >= 0) {
+            EXPECT_EQ(int(back.solution.size()), c.optimum);
+        }
         EXPECT_EQ(back.solution.size(), fwd.solution.size());
         EXPECT_TRUE(replaysToSolved(t, back.solution)) << back.solution;
     }

@@ -296,6 +296,14 @@ std::string canonicalLayout(const Grid& t) {
     return best;
 }
 
+std::string canonicalShape(const Grid& t) {
+    // The rooms alone: every open cell the same, whatever stands on it.
+    Grid open = t;
+    for (auto& c : open)
+        if (c != Outside && c != Wall) c = Floor;
+    return canonicalLayout(open);
+}
+
 std::vector<std::string> checkLevel(const LevelBlock& lv) {
     std::vector<std::string> bad;
     auto fail = [&](const std::string& s) { bad.push_back(s); };

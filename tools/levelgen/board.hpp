@@ -99,6 +99,8 @@ Metrics measure(const Grid& tiles, const std::string& solution);
 
 // Canonical text of a layout under the eight symmetries, for spotting duplicates.
 std::string canonicalLayout(const Grid& tiles);
+// The same for the walls alone: two levels with one room shape count as alike.
+std::string canonicalShape(const Grid& tiles);
 
 // All rule checks for a level; returns a list of problems (empty when fine).
 std::vector<std::string> checkLevel(const LevelBlock& lv);

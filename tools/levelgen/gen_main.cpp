@@ -614,10 +614,10 @@ int main(int argc, char** argv) {
     for (int t = 0; t < opt.threads; ++t) pool.emplace_back(worker);
     for (auto& t : pool) t.join();
 
-    // Choose per level in order; a layout already used (under any symmetry) is passed over.
+    // Choose per level in order; a room shape already used (under any symmetry) is passed over.
     std::set<std::string> used;
     for (auto& lv : cat.levels)
-        if (lv.hasGrid && !opt.chosen[size_t(lv.number)]) used.insert(canonicalLayout(lv.tiles));
+        if (lv.hasGrid && !opt.chosen[size_t(lv.number)]) used.insert(canonicalShape(lv.tiles));
     int failures = 0;
     for (int lv = opt.from; lv <= opt.to; ++lv) {
         if (!opt.chosen[size_t(lv)]) continue;
@@ -625,14 +625,14 @@ int main(int argc, char** argv) {
         std::sort(cs.begin(), cs.end(), better);
         const Candidate* pick = nullptr;
         for (auto& c : cs)
-            if (c.ok && !used.count(canonicalLayout(c.tiles))) { pick = &c; break; }
+            if (c.ok && !used.count(canonicalShape(c.tiles))) { pick = &c; break; }
         LevelBlock& b = cat.levels[size_t(lv - 1)];
         if (!pick) {
             std::fprintf(stderr, "level %d: no acceptable candidate\n", lv);
             ++failures;
             continue;
         }
-        used.insert(canonicalLayout(pick->tiles));
+        used.insert(canonicalShape(pick->tiles));
         b.tiles = pick->tiles;
         b.hasGrid = true;
         b.solution = pick->solution;

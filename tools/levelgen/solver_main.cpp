@@ -40,9 +40,9 @@ int check(const Catalogue& cat) {
         }
         auto bad = checkLevel(lv);
         if (lv.hasGrid) {
-            std::string c = canonicalLayout(lv.tiles);
+            std::string c = canonicalShape(lv.tiles);
             auto it = seen.find(c);
-            if (it != seen.end()) bad.push_back("same layout as level " + std::to_string(it->second));
+            if (it != seen.end()) bad.push_back("same room shape as level " + std::to_string(it->second));
             else seen[c] = lv.number;
         }
         std::string metric;
