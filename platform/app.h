@@ -69,7 +69,6 @@ class CWinApp : public CCmdTarget {
 
  private:
   std::unique_ptr<CSingleDocTemplate> m_template;
-  bool m_exited = false;
 };
 
 CWinApp* AfxGetApp();
