@@ -12,7 +12,6 @@ void PushMoveRecord(const MoveRecord& record) {
   g_history[t + 3] = HISTORY_END_MARK;
 }
 
-MoveRecord ReadTopMoveRecord() {
-  const std::int32_t t = g_historyTop;
+MoveRecord ReadMoveRecordBelow(std::int32_t t) {
   return {UnpackCellChange(g_history[t - 3]), UnpackCellChange(g_history[t - 2]), UnpackCellChange(g_history[t - 1])};
 }

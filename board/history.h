@@ -19,5 +19,7 @@ inline bool HistoryHasRoomForRecord() { return g_historyTop >= 0 && g_historyTop
 // Appends a record; the caller has made sure it fits.
 void PushMoveRecord(const MoveRecord& record);
 
-// The record just below the history top, unpacked.
-MoveRecord ReadTopMoveRecord();
+// The record just below integer `top` of the history, unpacked.
+MoveRecord ReadMoveRecordBelow(std::int32_t top);
+// The record just below the history top.
+inline MoveRecord ReadTopMoveRecord() { return ReadMoveRecordBelow(g_historyTop); }

@@ -55,7 +55,7 @@ void CVekView::ResetLevel() {
 
   SetMainTitle(g_levelIndex <= 100 ? AfxFormat("青梧方格-[第%d关]", g_levelIndex + 1) : std::string("青梧方格-[编辑关]"));
   ShowLimitPane();
-  if (m_pStatusBar) m_pStatusBar->SetPaneText(PANE_STEPS, "", true);
+  ShowStepsPane();  // empty at 0 steps
   RedrawBoard();
 }
 

@@ -32,9 +32,6 @@ void ShowLastStep(CVekView& v) {
   v.ShowStepsPane(true);
 }
 
-MoveRecord RecordBelow(std::int32_t top) {
-  return {UnpackCellChange(g_history[top - 3]), UnpackCellChange(g_history[top - 2]), UnpackCellChange(g_history[top - 1])};
-}
 }  // namespace
 
 void CVekView::OnReplay() {
@@ -67,7 +64,7 @@ void CVekView::OnReplayNext() {
     FindMan(m_board, m_manX, m_manY);
     std::int32_t q = g_replayHistoryTop;
     do {
-      m_lastMove = RecordBelow(q);
+      m_lastMove = ReadMoveRecordBelow(q);
       m_manX = m_lastMove.manFrom.x;
       m_manY = m_lastMove.manFrom.y;
       TakeBack(m_board, m_lastMove);
@@ -100,7 +97,7 @@ void CVekView::OnReplayPrev() {
   }
   m_bCanStepForward = true;
   m_bCanStepBack = true;
-  m_lastMove = RecordBelow(g_historyTop);
+  m_lastMove = ReadMoveRecordBelow(g_historyTop);
   --m_steps;
   m_manX = m_lastMove.manFrom.x;
   m_manY = m_lastMove.manFrom.y;
