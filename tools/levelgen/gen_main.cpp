@@ -29,6 +29,8 @@ struct Options {
     int attempts = 0;  // 0: a default per kind of level
     size_t nodes = 6'000'000;
     size_t haulNodes = 12'000'000;  // haul layouts: deep, narrow searches
+    int hauls = 30;                 // haul draws per haul level
+    int freeHauls = 0;              // more haul draws with free corridor shapes
     std::vector<bool> chosen = std::vector<bool>(101, false);  // levels to make
     bool verbose = false;
 };
@@ -40,12 +42,14 @@ struct Candidate {
     std::string solution;
     bool exact = false;  // solution proven optimal
     int lower = 0;       // lower bound on the optimum when not exact
+    bool belowFloor = false;  // an optimum under 0.35 of the limit: taken only when nothing else is
     Metrics m;
     int attempt = 0;
 };
 
 bool better(const Candidate& a, const Candidate& b) {
     if (a.ok != b.ok) return a.ok;
+    if (a.belowFloor != b.belowFloor) return b.belowFloor;
     if (a.score != b.score) return a.score > b.score;
     return a.attempt < b.attempt;
 }
@@ -179,7 +183,7 @@ Grid withPieces(Grid t, const std::array<bool, N>& crate, int man) {
 
 // Exact levels with a generous limit also try haul layouts, after their ordinary attempts.
 bool haulLevel(int level) { return kCrates[level - 1] <= 8 && kLimits[level - 1] >= 50 * kCrates[level - 1]; }
-int haulAttempts(int level) { return haulLevel(level) ? 30 : 0; }
+int haulAttempts(int level, int draws) { return haulLevel(level) ? draws : 0; }
 // Crowded hauls (seven or eight crates) also try each haul draw with a 4-wide start room, where the
 // man can get round every crate that arrives, and a store filled from its deep end. Their
 // optima lie 20 to 110 million positions deep for the forward A*; only the levels vek-solver has
@@ -189,12 +193,12 @@ bool crowdedHaul(int level) {
     return std::find(std::begin(kCrowded), std::end(kCrowded), level) != std::end(kCrowded);
 }
 
-bool makeHaul(Rng& rng, int k, int limit, bool crowded, bool bigStart, Mask& floor, Mask& goals) {
+bool makeHaul(Rng& rng, int k, int limit, bool crowded, bool bigStart, bool free, Mask& floor, Mask& goals) {
     // k crates over a corridor of D cells cost about (2k - 1) D steps; aim at 0.6 of the limit.
     int d = int(0.6 * limit / (2 * k - 1) * (0.75 + 0.5 * rng.real()));
     if (crowded) d = std::min(d, 20);  // leaves the board room for the 4 x 4 rooms
     for (int tries = 0; tries < 60; ++tries)
-        if (carveHaul(rng, k, d, crowded, bigStart, floor, goals)) return true;
+        if ((free ? carveFreeHaul : carveHaul)(rng, k, d, crowded, bigStart, floor, goals)) return true;
     return false;
 }
 
@@ -227,7 +231,7 @@ Candidate exactAttempt(int level, int attempt, int draw, int haul, const Options
     int k = kCrates[level - 1], limit = kLimits[level - 1];
     Rng rng(opt.seed * 1000003ull + uint64_t(level) * 7919ull + uint64_t(draw));
     Mask floor, goals;
-    if (haul ? !makeHaul(rng, k, limit, crowdedHaul(level), haul == 2, floor, goals) : !makeShape(rng, level, attempt, k, limit, floor, goals)) return best;
+    if (haul ? !makeHaul(rng, k, limit, crowdedHaul(level), haul % 2 == 0, haul >= 3, floor, goals) : !makeShape(rng, level, attempt, k, limit, floor, goals)) return best;
     Grid base = baseTiles(floor, goals);
     Geometry geo(base);
     BackResult back;
@@ -321,6 +325,7 @@ Candidate exactAttempt(int level, int attempt, int draw, int haul, const Options
         c.solution = forwardFromBack(geo, back, p.node, p.man);
         if (int(c.solution.size()) != p.opt) continue;  // never expected; keeps the claim honest
         c.exact = true;
+        c.belowFloor = double(c.solution.size()) < 0.35 * limit;
         c.m = measure(c.tiles, c.solution);
         int lb = crateMatchingBound(c.tiles);
         c.score = scoreOf(level, c.m, int(c.solution.size()), limit, lb);
@@ -548,6 +553,8 @@ int main(int argc, char** argv) {
             levelsGiven = true;
         }
         else if (a == "--haul-nodes") opt.haulNodes = size_t(std::atof(val().c_str()) * 1e6); else if (a == "--threads") opt.threads = std::atoi(val().c_str());
+        else if (a == "--hauls") opt.hauls = std::max(0, std::atoi(val().c_str()));
+        else if (a == "--free-hauls") opt.freeHauls = std::max(0, std::atoi(val().c_str()));
         else if (a == "--attempts") opt.attempts = std::atoi(val().c_str());
         else if (a == "--verbose") opt.verbose = true;
         else if (a == "--nodes") opt.nodes = size_t(std::atof(val().c_str()) * 1e6);
@@ -579,15 +586,19 @@ int main(int argc, char** argv) {
         l1.comments = {metricsLine(c)};
     }
 
-    struct Task { int level, attempt, draw, haul; };  // haul: 0 no, 1 start room 3 wide, 2 4 wide
+    struct Task { int level, attempt, draw, haul; };  // haul: 0 no; 1, 2 lattice, 3, 4 free; odd start room 3 wide, even 4
     std::vector<Task> tasks;
     for (int lv = opt.from; lv <= opt.to; ++lv) {
         if (!opt.chosen[size_t(lv)]) continue;
-        int n = opt.attempts > 0 ? opt.attempts : defaultAttempts(lv), h = haulAttempts(lv);
+        int n = opt.attempts > 0 ? opt.attempts : defaultAttempts(lv), h = haulAttempts(lv, opt.hauls);
         for (int a = 0; a < n; ++a) tasks.push_back({lv, a, a, 0});
         for (int a = 0; a < h; ++a) tasks.push_back({lv, n + a, n + a, 1});
         if (crowdedHaul(lv))
             for (int a = 0; a < h; ++a) tasks.push_back({lv, n + h + a, n + a, 2});
+        int f = haulLevel(lv) ? opt.freeHauls : 0, base = n + 2 * h;
+        for (int a = 0; a < f; ++a) tasks.push_back({lv, base + a, base + a, 3});
+        if (crowdedHaul(lv))
+            for (int a = 0; a < f; ++a) tasks.push_back({lv, base + f + a, base + a, 4});
     }
     std::stable_sort(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) {
         auto cost = [](const Task& t) { int k = kCrates[t.level - 1]; return k <= 8 ? kLimits[t.level - 1] * k : 1000; };
@@ -623,6 +634,10 @@ int main(int argc, char** argv) {
         if (!opt.chosen[size_t(lv)]) continue;
         auto& cs = results[lv];
         std::sort(cs.begin(), cs.end(), better);
+        if (opt.verbose)
+            for (size_t i = 0; i < std::min<size_t>(cs.size(), opt.verbose ? 400 : 0); ++i)
+                std::fprintf(stderr, "  candidate attempt %d: %s, %zu steps, score %.1f%s\n", cs[i].attempt, cs[i].ok ? "ok" : "rejected",
+                             cs[i].solution.size(), cs[i].score, cs[i].ok && used.count(canonicalShape(cs[i].tiles)) ? ", room taken" : "");
         const Candidate* pick = nullptr;
         for (auto& c : cs)
             if (c.ok && !used.count(canonicalShape(c.tiles))) { pick = &c; break; }

@@ -1,6 +1,7 @@
 #include "layout.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace vekgen {
@@ -243,64 +244,55 @@ bool carve(Rng& rng, int style, int x0, int y0, int bw, int bh, int target, doub
     return n >= std::max(9, target * 6 / 10) && n <= target * 15 / 10 + 4;
 }
 
-bool carveHaul(Rng& rng, int k, int corridor, bool crowded, bool bigStart, Mask& floor, Mask& goals) {
-    floor.fill(false);
-    goals.fill(false);
-    // Waypoints on a 4 x 3 lattice of pitch 3 (x 2..11, y 2..8): two wall rows between parallel
-    // runs, one of which a bay may take, and a free edge row or column for the outer bays.
-    const int cols = 4, rows = 3;
-    auto pt = [&](int i) { return (2 + 3 * (i / cols)) * W + 2 + 3 * (i % cols); };
-    // A snake over the whole lattice, by rows or by columns, mirrored at random; the corridor
-    // is a stretch of it.
-    std::vector<int> snake;
-    bool byRows = rng.chance(0.5), mx = rng.chance(0.5), my = rng.chance(0.5);
-    int outer = byRows ? rows : cols, inner = byRows ? cols : rows;
-    for (int o = 0; o < outer; ++o)
-        for (int j = 0; j < inner; ++j) {
-            int i = o % 2 ? inner - 1 - j : j;
-            int x = byRows ? i : o, y = byRows ? o : i;
-            if (mx) x = cols - 1 - x;
-            if (my) y = rows - 1 - y;
-            snake.push_back(y * cols + x);
-        }
-    int want = std::clamp(corridor / 3 + 1, 3, cols * rows);
-    int from = rng.range(0, cols * rows - want);
-    std::vector<int> path(snake.begin() + from, snake.begin() + from + want);
-    if (rng.chance(0.5)) std::reverse(path.begin(), path.end());
-    // Corridor cells start to end; at a corner C entered along a and left along b a bay on
-    // C - b and C - a - b, where the man stands to turn the crate. `order` numbers the cells
-    // along the way, so the rooms can be kept off the far parts.
-    std::array<int, N> order;
-    auto carveCorridor = [&](const std::vector<int>& p) {
-        floor.fill(false);
-        order.fill(-1);
-        std::vector<int> cells;
-        for (size_t i = 0; i + 1 < p.size(); ++i) {
-            int a = pt(p[i]), b = pt(p[i + 1]);
-            int step = (b - a) / 3;
-            for (int j = 0; j < 3; ++j) cells.push_back(a + j * step);
-        }
-        cells.push_back(pt(p.back()));
-        for (size_t i = 0; i < cells.size(); ++i) { floor[size_t(cells[i])] = true; order[size_t(cells[i])] = int(i); }
-        for (size_t i = 1; i + 1 < cells.size(); ++i) {
-            int a = cells[i] - cells[i - 1], b = cells[i + 1] - cells[i];
-            if (a == b) continue;
-            for (int c : {cells[i] - b, cells[i] - a - b}) {
-                int x = c % W, y = c / W;
-                if (x < kX0 || x > kX1 || y < kY0 || y > kY1) return false;
-                floor[size_t(c)] = true;
-                if (order[size_t(c)] < 0) order[size_t(c)] = int(i);
-            }
-        }
-        return true;
-    };
-    if (!carveCorridor(path)) {
-        std::reverse(path.begin(), path.end());
-        if (!carveCorridor(path)) return false;
+namespace {
+
+// The cells of a polyline through `waypoints`, each pair on one row or column.
+std::vector<int> cellsAlong(const std::vector<int>& waypoints) {
+    std::vector<int> cells;
+    for (size_t i = 0; i + 1 < waypoints.size(); ++i) {
+        int a = waypoints[i], b = waypoints[i + 1];
+        int step = (b - a) % W == 0 ? (b > a ? W : -W) : (b > a ? 1 : -1);
+        for (int c = a; c != b; c += step) cells.push_back(c);
     }
-    int len = 3 * (int(path.size()) - 1) + 1;
-    // The start room at the first waypoint and the store at the last, each touching only its
-    // own end of the corridor.
+    cells.push_back(waypoints.back());
+    return cells;
+}
+
+// Corridor cells start to end; at a corner C entered along a and left along b a bay on
+// C - b and C - a - b, where the man stands to turn the crate. `order` numbers the cells
+// along the way, so the rooms can be kept off the far parts. `noShortcuts`: refuse a corridor
+// whose cells touch another part of it.
+bool carveCorridor(const std::vector<int>& cells, bool noShortcuts, Mask& floor, std::array<int, N>& order) {
+    floor.fill(false);
+    order.fill(-1);
+    for (size_t i = 0; i < cells.size(); ++i) { floor[size_t(cells[i])] = true; order[size_t(cells[i])] = int(i); }
+    for (size_t i = 1; i + 1 < cells.size(); ++i) {
+        int a = cells[i] - cells[i - 1], b = cells[i + 1] - cells[i];
+        if (a == b) continue;
+        for (int c : {cells[i] - b, cells[i] - a - b}) {
+            if (!inside(c % W, c / W)) return false;
+            floor[size_t(c)] = true;
+            if (order[size_t(c)] < 0) order[size_t(c)] = int(i);
+        }
+    }
+    if (noShortcuts)
+        for (int c = 0; c < N; ++c)
+            if (floor[size_t(c)])
+                for (int d : {1, W})
+                    if (c + d < N && floor[size_t(c + d)] && std::abs(order[size_t(c)] - order[size_t(c + d)]) > 1) return false;
+    return true;
+}
+
+// The corridor along `cells` (or along them backwards when a bay would fall on the edge), a
+// start room at its first cell and the store at its last, each touching only its own end.
+bool carveHaulAlong(Rng& rng, std::vector<int> cells, bool noShortcuts, int k, bool crowded, bool bigStart, Mask& floor,
+                    Mask& goals) {
+    std::array<int, N> order;
+    if (!carveCorridor(cells, noShortcuts, floor, order)) {
+        std::reverse(cells.begin(), cells.end());
+        if (!carveCorridor(cells, noShortcuts, floor, order)) return false;
+    }
+    int len = int(cells.size());
     auto room = [&](int c, int w, int h, bool atEnd, Mask* area) {
         for (int tries = 0; tries < 40; ++tries) {
             bool tall = rng.chance(0.5);
@@ -329,8 +321,8 @@ bool carveHaul(Rng& rng, int k, int corridor, bool crowded, bool bigStart, Mask&
     };
     int big = k >= 5 ? 4 : 3, wide = k >= 7 ? 4 : 3;
     Mask store{};
-    if (!room(pt(path.front()), bigStart ? 4 : 3, big, false, nullptr)) return false;
-    if (!room(pt(path.back()), wide, big, true, &store)) return false;
+    if (!room(cells.front(), bigStart ? 4 : 3, big, false, nullptr)) return false;
+    if (!room(cells.back(), wide, big, true, &store)) return false;
     std::vector<int> spots;
     for (int c = 0; c < N; ++c)
         if (store[size_t(c)] && floor[size_t(c)]) spots.push_back(c);
@@ -361,6 +353,97 @@ bool carveHaul(Rng& rng, int k, int corridor, bool crowded, bool bigStart, Mask&
         if (!goals[size_t(c)]) { goals[size_t(c)] = true; ++i; }
     }
     return true;
+}
+
+// A snake whose runs end where they like: three runs along rows (three apart) or three or four
+// along columns, each turn at its own place near its side.
+std::vector<int> freeSnake(Rng& rng) {
+    bool byRows = rng.chance(0.5);
+    int runs = byRows ? 3 : rng.range(3, 4);
+    int across = byRows ? kY1 - kY0 + 1 : kX1 - kX0 + 1, along = byRows ? kX1 - kX0 + 1 : kY1 - kY0 + 1;
+    int first = 1 + rng.range(0, across - 2 - 3 * (runs - 1) - 1);  // leaves a row or column for the outer bays
+    int lo = 1, hi = along - 2;                                       // ends, counted from kX0 or kY0
+    int reach = std::max(2, along / 3);
+    std::vector<int> ends;  // where each run starts, then the last run's end
+    bool right = rng.chance(0.5);
+    ends.push_back(right ? lo + rng.range(0, reach - 1) : hi - rng.range(0, reach - 1));
+    for (int r = 0; r < runs; ++r) {
+        ends.push_back(right ? hi - rng.range(0, reach - 1) : lo + rng.range(0, reach - 1));
+        right = !right;
+    }
+    std::vector<int> way;
+    for (int r = 0; r < runs; ++r) {
+        int a = ends[size_t(r)], b = ends[size_t(r) + 1], t = first + 3 * r;
+        auto cell = [&](int u) { return byRows ? (kY0 + t) * W + kX0 + u : (kY0 + u) * W + kX0 + t; };
+        way.push_back(cell(a));
+        way.push_back(cell(b));
+    }
+    return way;
+}
+
+// A spiral inwards round a box, three cells between its rings, turning one way throughout.
+std::vector<int> spiral(Rng& rng) {
+    int x1 = 2 + rng.range(0, 2), x2 = 11 - rng.range(0, 2), y1 = 2 + rng.range(0, 1), y2 = 9 - rng.range(0, 1);
+    bool mx = rng.chance(0.5), my = rng.chance(0.5);
+    std::vector<int> way;
+    int x = x1, y = y1, w = x2 - x1, h = y2 - y1;
+    auto put = [&] { way.push_back((my ? H - 1 - y : y) * W + (mx ? W - 1 - x : x)); };
+    put();
+    static const int dx[] = {1, 0, -1, 0}, dy[] = {0, 1, 0, -1};
+    // Right w, down h, left w, then each turn three shorter than the one before its last.
+    for (int s = 0;; ++s) {
+        int len = s == 0 ? w : s % 2 ? h - 3 * ((s - 1) / 2) : w - 3 * ((s - 2) / 2);
+        if (len < 3) break;
+        x += dx[s % 4] * len, y += dy[s % 4] * len;
+        put();
+    }
+    return way;
+}
+
+// About `want` cells of `cells`, from a random place along them.
+std::vector<int> stretch(Rng& rng, const std::vector<int>& cells, int want) {
+    int n = std::clamp(want, 4, int(cells.size()));
+    int from = rng.range(0, int(cells.size()) - n);
+    return {cells.begin() + from, cells.begin() + from + n};
+}
+
+}  // namespace
+
+bool carveHaul(Rng& rng, int k, int corridor, bool crowded, bool bigStart, Mask& floor, Mask& goals) {
+    floor.fill(false);
+    goals.fill(false);
+    // Waypoints on a 4 x 3 lattice of pitch 3 (x 2..11, y 2..8): two wall rows between parallel
+    // runs, one of which a bay may take, and a free edge row or column for the outer bays.
+    const int cols = 4, rows = 3;
+    auto pt = [&](int i) { return (2 + 3 * (i / cols)) * W + 2 + 3 * (i % cols); };
+    // A snake over the whole lattice, by rows or by columns, mirrored at random; the corridor
+    // is a stretch of it.
+    std::vector<int> snake;
+    bool byRows = rng.chance(0.5), mx = rng.chance(0.5), my = rng.chance(0.5);
+    int outer = byRows ? rows : cols, inner = byRows ? cols : rows;
+    for (int o = 0; o < outer; ++o)
+        for (int j = 0; j < inner; ++j) {
+            int i = o % 2 ? inner - 1 - j : j;
+            int x = byRows ? i : o, y = byRows ? o : i;
+            if (mx) x = cols - 1 - x;
+            if (my) y = rows - 1 - y;
+            snake.push_back(y * cols + x);
+        }
+    int want = std::clamp(corridor / 3 + 1, 3, cols * rows);
+    int from = rng.range(0, cols * rows - want);
+    std::vector<int> way;
+    for (int i = from; i < from + want; ++i) way.push_back(pt(snake[size_t(i)]));
+    if (rng.chance(0.5)) std::reverse(way.begin(), way.end());
+    return carveHaulAlong(rng, cellsAlong(way), false, k, crowded, bigStart, floor, goals);
+}
+
+bool carveFreeHaul(Rng& rng, int k, int corridor, bool crowded, bool bigStart, Mask& floor, Mask& goals) {
+    floor.fill(false);
+    goals.fill(false);
+    std::vector<int> cells = cellsAlong(rng.chance(0.5) ? freeSnake(rng) : spiral(rng));
+    cells = stretch(rng, cells, corridor + 1);
+    if (rng.chance(0.5)) std::reverse(cells.begin(), cells.end());
+    return carveHaulAlong(rng, cells, true, k, crowded, bigStart, floor, goals);
 }
 
 bool carveStore(Rng& rng, int k, Mask& floor, Mask& goals) {

@@ -43,6 +43,9 @@ bool carve(Rng& rng, int style, int x0, int y0, int bw, int bh, int floorTarget,
 // end, for seven or eight crates; `bigStart`: a start room 4 wide instead of 3. `goals` gets k
 // cells in the store.
 bool carveHaul(Rng& rng, int k, int corridor, bool crowded, bool bigStart, Mask& floor, Mask& goals);
+// The same with a corridor of a freer shape: a snake whose runs turn where they like, or a
+// spiral; a corridor that touches itself is refused.
+bool carveFreeHaul(Rng& rng, int k, int corridor, bool crowded, bool bigStart, Mask& floor, Mask& goals);
 
 // A dense store: rows of goal cells with lanes, beside an open yard. `goals` gets k cells.
 bool carveStore(Rng& rng, int k, Mask& floor, Mask& goals);
