@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -151,31 +150,6 @@ std::string playSolution(const std::array<int, N>& t, const std::string& sol, in
     return "";
 }
 
-std::string canonical(const std::array<int, N>& t) {
-    int x0 = W, x1 = -1, y0 = H, y1 = -1;
-    for (int i = 0; i < N; ++i)
-        if (t[i] != 0) {
-            x0 = std::min(x0, i % W); x1 = std::max(x1, i % W);
-            y0 = std::min(y0, i / W); y1 = std::max(y1, i / W);
-        }
-    int w = x1 - x0 + 1, h = y1 - y0 + 1;
-    std::string best;
-    for (int s = 0; s < 8; ++s) {
-        bool swap = s & 4;
-        int ow = swap ? h : w, oh = swap ? w : h;
-        std::string r = std::to_string(ow) + "x" + std::to_string(oh);
-        for (int y = 0; y < oh; ++y)
-            for (int x = 0; x < ow; ++x) {
-                int sx = swap ? y : x, sy = swap ? x : y;
-                if (s & 1) sx = w - 1 - sx;
-                if (s & 2) sy = h - 1 - sy;
-                r += char('0' + t[(y0 + sy) * W + x0 + sx]);
-            }
-        if (best.empty() || r < best) best = r;
-    }
-    return best;
-}
-
 TEST(CatalogueFile, HoldsLevelsOneToHundredWithTheirLimits) {
     const auto& levels = catalogue();
     ASSERT_EQ(levels.size(), 100u);
@@ -225,12 +199,78 @@ TEST(CatalogueLevels, TilesManEdgesAndWalls) {
     }
 }
 
-TEST(CatalogueLevels, NoTwoAlikeUnderMirrorsAndRotations) {
-    std::map<std::string, int> seen;
-    for (const Level& lv : catalogue()) {
-        auto [it, fresh] = seen.emplace(canonical(lv.t), lv.number);
-        EXPECT_TRUE(fresh) << "level " << lv.number << " repeats level " << it->second;
+// Open cells (floor, goals, crates, the man) as points.
+std::vector<std::pair<int, int>> openCells(const std::array<int, N>& t) {
+    std::vector<std::pair<int, int>> p;
+    for (int i = 0; i < N; ++i)
+        if (t[i] >= 2) p.push_back({i % W, i / W});
+    return p;
+}
+
+// How many open cells two levels' rooms differ by where they match best: b under each of the
+// eight symmetries, corner to corner with a, then shifted up to three cells either way.
+int roomDifference(const std::array<int, N>& a, const std::array<int, N>& b) {
+    auto atCorner = [](std::vector<std::pair<int, int>> p) {
+        int mx = 99, my = 99;
+        for (auto [x, y] : p) mx = std::min(mx, x), my = std::min(my, y);
+        for (auto& [x, y] : p) x -= mx, y -= my;
+        return p;
+    };
+    auto pa = atCorner(openCells(a)), pb = openCells(b);
+    std::array<std::array<bool, 20>, 20> inA{};
+    for (auto [x, y] : pa) inA[size_t(y)][size_t(x)] = true;
+    int best = int(pa.size() + pb.size());
+    for (int s = 0; s < 8; ++s) {
+        std::vector<std::pair<int, int>> q;
+        for (auto [x, y] : pb) {
+            int u = s & 1 ? -x : x, v = s & 2 ? -y : y;
+            q.push_back(s & 4 ? std::pair{v, u} : std::pair{u, v});
+        }
+        q = atCorner(q);
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                int both = 0;
+                for (auto [x, y] : q)
+                    both += x + dx >= 0 && y + dy >= 0 && x + dx < 20 && y + dy < 20 && inA[size_t(y + dy)][size_t(x + dx)];
+                best = std::min(best, int(pa.size() + q.size()) - 2 * both);
+            }
     }
+    return best;
+}
+
+std::array<int, N> picture(std::initializer_list<const char*> rows) {
+    std::array<int, N> t{};
+    int y = 0;
+    for (const char* r : rows) {
+        for (int x = 0; r[x]; ++x) t[y * W + x] = r[x] == '#' ? 1 : r[x] == ' ' ? 0 : 2;
+        ++y;
+    }
+    return t;
+}
+
+TEST(CatalogueLevels, RoomDifferenceSeesThroughMirrorsAndShifts) {
+    auto room = picture({"######", "#....#", "#.##.#", "#....###", "###....#", "  ######"});
+    auto turnedAndMoved = picture({"", "", "    #####", "    #...#", "   ##.#.#", "   #..#.#", "   #....#", "   #.####", "   #.#", "   ###"});
+    auto oneMore = turnedAndMoved;
+    oneMore[3 * W + 5] = 1;  // a wall where the turned room had floor
+    EXPECT_EQ(roomDifference(room, room), 0);
+    EXPECT_EQ(roomDifference(room, turnedAndMoved), 0);
+    EXPECT_EQ(roomDifference(turnedAndMoved, room), 0);
+    EXPECT_EQ(roomDifference(room, oneMore), 1);
+    EXPECT_GT(roomDifference(room, picture({"#####", "#...#", "#...#", "#####"})), 5);
+}
+
+// Two levels count as alike when their rooms (walls and open cells, whatever stands on them)
+// differ in fewer than 12% of the smaller room's cells, under mirrors, rotations and shifts.
+TEST(CatalogueLevels, NoTwoRoomsAlike) {
+    const auto& levels = catalogue();
+    for (size_t i = 0; i < levels.size(); ++i)
+        for (size_t j = i + 1; j < levels.size(); ++j) {
+            int d = roomDifference(levels[i].t, levels[j].t);
+            int smaller = int(std::min(openCells(levels[i].t).size(), openCells(levels[j].t).size()));
+            EXPECT_GE(100 * d, 12 * smaller) << "levels " << levels[i].number << " and " << levels[j].number << " differ in only "
+                                             << d << " of " << smaller << " cells";
+        }
 }
 
 TEST(CatalogueSolutions, EachSolvesWithinItsLimitAndMovesTheCrates) {

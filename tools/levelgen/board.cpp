@@ -304,6 +304,52 @@ std::string canonicalShape(const Grid& t) {
     return canonicalLayout(open);
 }
 
+int openCells(const Grid& t) {
+    return int(std::count_if(t.begin(), t.end(), [](int c) { return c != Outside && c != Wall; }));
+}
+
+int roomDifference(const Grid& a, const Grid& b) {
+    // Open cells as points, b's under each symmetry moved so both start at the same corner, then
+    // shifted a little either way; the count is of cells open in one and not the other.
+    auto points = [](const Grid& t) {
+        std::vector<std::pair<int, int>> p;
+        for (int i = 0; i < N; ++i)
+            if (t[i] != Outside && t[i] != Wall) p.push_back({i % W, i / W});
+        return p;
+    };
+    auto normalised = [](std::vector<std::pair<int, int>> p) {
+        int mx = 1 << 20, my = 1 << 20;
+        for (auto& [x, y] : p) mx = std::min(mx, x), my = std::min(my, y);
+        for (auto& [x, y] : p) x -= mx, y -= my;
+        std::sort(p.begin(), p.end());
+        return p;
+    };
+    auto pa = normalised(points(a)), pb = points(b);
+    constexpr int S = 16;  // both fit: at most 14 wide or tall
+    std::array<bool, S * S> inA{};
+    for (auto [x, y] : pa) inA[size_t(y * S + x)] = true;
+    int best = int(pa.size() + pb.size());
+    for (int s = 0; s < 8; ++s) {
+        std::vector<std::pair<int, int>> q;
+        for (auto [x, y] : pb) {
+            int u = s & 1 ? -x : x, v = s & 2 ? -y : y;
+            if (s & 4) std::swap(u, v);
+            q.push_back({u, v});
+        }
+        q = normalised(q);
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                int both = 0;
+                for (auto [x, y] : q) {
+                    int u = x + dx, v = y + dy;
+                    both += u >= 0 && v >= 0 && u < S && v < S && inA[size_t(v * S + u)];
+                }
+                best = std::min(best, int(pa.size() + q.size()) - 2 * both);
+            }
+    }
+    return best;
+}
+
 std::vector<std::string> checkLevel(const LevelBlock& lv) {
     std::vector<std::string> bad;
     auto fail = [&](const std::string& s) { bad.push_back(s); };

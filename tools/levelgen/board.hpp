@@ -101,6 +101,12 @@ Metrics measure(const Grid& tiles, const std::string& solution);
 std::string canonicalLayout(const Grid& tiles);
 // The same for the walls alone: two levels with one room shape count as alike.
 std::string canonicalShape(const Grid& tiles);
+// How many open cells two levels' rooms differ by, at their closest under the eight symmetries
+// and any shift: 0 for the same rooms; a few for rooms that look alike to a player.
+int roomDifference(const Grid& a, const Grid& b);
+// Rooms that differ in fewer than this share of the smaller one's open cells count as alike.
+constexpr int kAlikePercent = 12;
+int openCells(const Grid& t);
 
 // All rule checks for a level; returns a list of problems (empty when fine).
 std::vector<std::string> checkLevel(const LevelBlock& lv);

@@ -31,6 +31,9 @@ struct Options {
     size_t haulNodes = 12'000'000;  // haul layouts: deep, narrow searches
     int hauls = 30;                 // haul draws per haul level
     int freeHauls = 0;              // more haul draws with free corridor shapes
+    int storePlans = 1;             // dense levels: how many store plans to draw from
+    int pickFirst = 0;              // a level given its room before the others of the run
+    int alikePercent = 0;           // rooms differing in fewer cells than this share count as alike
     std::vector<bool> chosen = std::vector<bool>(101, false);  // levels to make
     bool verbose = false;
 };
@@ -458,7 +461,7 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
     Mask floor, goals;
     if (dense) {
         bool ok = false;
-        for (int t = 0; t < 20 && !ok; ++t) ok = carveStore(rng, k, floor, goals);
+        for (int t = 0; t < 20 && !ok; ++t) ok = carveStore(rng, k, opt.storePlans, floor, goals);
         if (!ok) return best;
     } else if (!makeShape(rng, level, attempt, k, limit, floor, goals)) {
         return best;
@@ -554,6 +557,9 @@ int main(int argc, char** argv) {
         }
         else if (a == "--haul-nodes") opt.haulNodes = size_t(std::atof(val().c_str()) * 1e6); else if (a == "--threads") opt.threads = std::atoi(val().c_str());
         else if (a == "--hauls") opt.hauls = std::max(0, std::atoi(val().c_str()));
+        else if (a == "--pick-first") opt.pickFirst = std::atoi(val().c_str());
+        else if (a == "--store-plans") opt.storePlans = std::max(1, std::atoi(val().c_str()));
+        else if (a == "--alike") opt.alikePercent = std::max(0, std::atoi(val().c_str()));  // vek-solver --check uses 12
         else if (a == "--free-hauls") opt.freeHauls = std::max(0, std::atoi(val().c_str()));
         else if (a == "--attempts") opt.attempts = std::atoi(val().c_str());
         else if (a == "--verbose") opt.verbose = true;
@@ -625,29 +631,43 @@ int main(int argc, char** argv) {
     for (int t = 0; t < opt.threads; ++t) pool.emplace_back(worker);
     for (auto& t : pool) t.join();
 
-    // Choose per level in order; a room shape already used (under any symmetry) is passed over.
-    std::set<std::string> used;
+    // Choose per level in order; a room shape already used (under any symmetry) is passed over,
+    // and with --alike a room that differs from a used one in too few cells.
+    std::map<std::string, int> used;                // canonical room -> level
+    std::vector<std::pair<Grid, int>> usedRooms;
+    auto take = [&](const Grid& t, int level) { used.emplace(canonicalShape(t), level); usedRooms.push_back({t, level}); };
+    auto alike = [&](const Grid& t) {  // the level whose room this one repeats, or 0
+        if (auto it = used.find(canonicalShape(t)); it != used.end()) return it->second;
+        if (opt.alikePercent > 0)
+            for (const auto& [u, level] : usedRooms)
+                if (100 * roomDifference(t, u) < opt.alikePercent * std::min(openCells(t), openCells(u))) return level;
+        return 0;
+    };
     for (auto& lv : cat.levels)
-        if (lv.hasGrid && !opt.chosen[size_t(lv.number)]) used.insert(canonicalShape(lv.tiles));
+        if (lv.hasGrid && !opt.chosen[size_t(lv.number)]) take(lv.tiles, lv.number);
     int failures = 0;
-    for (int lv = opt.from; lv <= opt.to; ++lv) {
+    std::vector<int> pickOrder;
+    if (opt.pickFirst >= opt.from && opt.pickFirst <= opt.to && opt.chosen[size_t(opt.pickFirst)]) pickOrder.push_back(opt.pickFirst);
+    for (int lv = opt.from; lv <= opt.to; ++lv)
+        if (lv != opt.pickFirst) pickOrder.push_back(lv);
+    for (int lv : pickOrder) {
         if (!opt.chosen[size_t(lv)]) continue;
         auto& cs = results[lv];
         std::sort(cs.begin(), cs.end(), better);
         if (opt.verbose)
-            for (size_t i = 0; i < std::min<size_t>(cs.size(), opt.verbose ? 400 : 0); ++i)
-                std::fprintf(stderr, "  candidate attempt %d: %s, %zu steps, score %.1f%s\n", cs[i].attempt, cs[i].ok ? "ok" : "rejected",
-                             cs[i].solution.size(), cs[i].score, cs[i].ok && used.count(canonicalShape(cs[i].tiles)) ? ", room taken" : "");
+            for (size_t i = 0; i < std::min<size_t>(cs.size(), 40); ++i)
+                std::fprintf(stderr, "  candidate attempt %d: %s, %zu steps, score %.1f, like level %d\n", cs[i].attempt,
+                             cs[i].ok ? "ok" : "rejected", cs[i].solution.size(), cs[i].score, cs[i].ok ? alike(cs[i].tiles) : 0);
         const Candidate* pick = nullptr;
         for (auto& c : cs)
-            if (c.ok && !used.count(canonicalShape(c.tiles))) { pick = &c; break; }
+            if (c.ok && !alike(c.tiles)) { pick = &c; break; }
         LevelBlock& b = cat.levels[size_t(lv - 1)];
         if (!pick) {
             std::fprintf(stderr, "level %d: no acceptable candidate\n", lv);
             ++failures;
             continue;
         }
-        used.insert(canonicalShape(pick->tiles));
+        take(pick->tiles, lv);
         b.tiles = pick->tiles;
         b.hasGrid = true;
         b.solution = pick->solution;

@@ -47,8 +47,10 @@ bool carveHaul(Rng& rng, int k, int corridor, bool crowded, bool bigStart, Mask&
 // spiral; a corridor that touches itself is refused.
 bool carveFreeHaul(Rng& rng, int k, int corridor, bool crowded, bool bigStart, Mask& floor, Mask& goals);
 
-// A dense store: rows of goal cells with lanes, beside an open yard. `goals` gets k cells.
-bool carveStore(Rng& rng, int k, Mask& floor, Mask& goals);
+// A dense store: lines of goal cells in pairs with lanes, beside an open yard. `plans` 1: the
+// side store alone; up to 4: also a centre store, two stores in opposite corners, a store along
+// the top over a narrowing hall. `goals` gets k cells.
+bool carveStore(Rng& rng, int k, int plans, Mask& floor, Mask& goals);
 
 // Floor cells become tile 2, their eight neighbours walls, the rest outside.
 Grid wrapWalls(const Mask& floor);

@@ -44,6 +44,14 @@ int check(const Catalogue& cat) {
             auto it = seen.find(c);
             if (it != seen.end()) bad.push_back("same room shape as level " + std::to_string(it->second));
             else seen[c] = lv.number;
+            for (size_t j = 0; j < i && it == seen.end(); ++j) {
+                const LevelBlock& other = cat.levels[j];
+                if (!other.hasGrid) continue;
+                int d = roomDifference(lv.tiles, other.tiles), m = std::min(openCells(lv.tiles), openCells(other.tiles));
+                if (100 * d < kAlikePercent * m)
+                    bad.push_back("room like level " + std::to_string(other.number) + "'s (differs in " + std::to_string(d) + " of " +
+                                  std::to_string(m) + " cells)");
+            }
         }
         std::string metric;
         for (auto& c : lv.comments)
