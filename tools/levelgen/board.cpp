@@ -321,7 +321,6 @@ int roomDifference(const Grid& a, const Grid& b) {
         int mx = 1 << 20, my = 1 << 20;
         for (auto& [x, y] : p) mx = std::min(mx, x), my = std::min(my, y);
         for (auto& [x, y] : p) x -= mx, y -= my;
-        std::sort(p.begin(), p.end());
         return p;
     };
     auto pa = normalised(points(a)), pb = points(b);

@@ -448,47 +448,6 @@ bool carveFreeHaul(Rng& rng, int k, int corridor, bool crowded, bool bigStart, M
 
 namespace {
 
-// The side store: rows of goals filling the board from one wall, a yard along the other.
-bool sideStore(Rng& rng, int k, Mask& floor, Mask& goals) {
-    floor.fill(false);
-    goals.fill(false);
-    // Work in a local frame (u along the rows, v across), then place it mirrored or not.
-    int yard = rng.range(2, 3);
-    int rowLen = (W - 2) - yard;  // 12 wide inner area
-    int rowsAvail = H - 2;
-    std::vector<int> goalRows;
-    // Pairs of goal rows with a lane between pairs.
-    int phase = rng.range(0, 1);
-    for (int v = 0; v < rowsAvail; ++v)
-        if ((v + phase) % 3 != 2) goalRows.push_back(v);
-    int capacity = int(goalRows.size()) * rowLen;
-    if (capacity < k) return false;
-    bool mirror = rng.chance(0.5), flipV = rng.chance(0.5);
-    auto cellAt = [&](int u, int v) {
-        int x = mirror ? kX1 - u : kX0 + u;
-        int y = flipV ? kY1 - v : kY0 + v;
-        return y * W + x;
-    };
-    for (int v = 0; v < rowsAvail; ++v)
-        for (int u = 0; u < rowLen + yard; ++u) floor[size_t(cellAt(u, v))] = true;
-    // Fill rows from the far wall, spreading the goals over the rows.
-    int rows = int(goalRows.size());
-    std::vector<int> fill(size_t(rows), k / rows);
-    for (int i = 0; i < k % rows; ++i) fill[size_t((i * 7 + 3) % rows)]++;
-    for (int r = 0; r < rows; ++r) {
-        if (fill[size_t(r)] > rowLen) return false;
-        for (int u = 0; u < fill[size_t(r)]; ++u) goals[size_t(cellAt(u, goalRows[size_t(r)]))] = true;
-    }
-    // A few pillars in the yard and lanes for character.
-    for (int i = 0; i < 2; ++i) {
-        int u = rowLen + rng.range(0, yard - 1), v = rng.range(1, rowsAvail - 2);
-        if (rng.chance(0.5)) floor[size_t(cellAt(u, v))] = false;
-    }
-    for (int i = 0; i < N; ++i)
-        if (!floor[i]) goals[i] = false;
-    return countCells(goals) == k;
-}
-
 // A store plan in a local frame of the 12 x 10 inner cells (u across, v down), placed on the board
 // mirrored or not either way.
 struct StoreFrame {
@@ -506,14 +465,48 @@ struct StoreFrame {
     void goal(int u, int v) { if (in(u, v)) goals[size_t(cell(u, v))] = true; }
 };
 
+// The side store: rows of goals filling the board from one wall, a yard along the other.
+bool sideStore(Rng& rng, int k, Mask& floor, Mask& goals) {
+    floor.fill(false);
+    goals.fill(false);
+    int yard = rng.range(2, 3);
+    int rowLen = StoreFrame::U - yard, rowsAvail = StoreFrame::V;
+    std::vector<int> goalRows;
+    // Pairs of goal rows with a lane between pairs.
+    int phase = rng.range(0, 1);
+    for (int v = 0; v < rowsAvail; ++v)
+        if ((v + phase) % 3 != 2) goalRows.push_back(v);
+    int capacity = int(goalRows.size()) * rowLen;
+    if (capacity < k) return false;
+    bool mirror = rng.chance(0.5), flipV = rng.chance(0.5);
+    StoreFrame f{floor, goals, mirror, flipV};
+    f.open(0, 0, rowLen + yard, rowsAvail, true);
+    // Fill rows from the far wall, spreading the goals over the rows.
+    int rows = int(goalRows.size());
+    std::vector<int> fill(size_t(rows), k / rows);
+    for (int i = 0; i < k % rows; ++i) fill[size_t((i * 7 + 3) % rows)]++;
+    for (int r = 0; r < rows; ++r) {
+        if (fill[size_t(r)] > rowLen) return false;
+        for (int u = 0; u < fill[size_t(r)]; ++u) f.goal(u, goalRows[size_t(r)]);
+    }
+    // A few pillars in the yard and lanes for character.
+    for (int i = 0; i < 2; ++i) {
+        int u = rowLen + rng.range(0, yard - 1), v = rng.range(1, rowsAvail - 2);
+        if (rng.chance(0.5)) f.open(u, v, 1, 1, false);
+    }
+    for (int i = 0; i < N; ++i)
+        if (!floor[i]) goals[i] = false;
+    return countCells(goals) == k;
+}
+
 // Goal lines in pairs with a lane after each pair, `lines` lines from `first` across the
 // store, each `depth` long from the deep end `deep` towards the open end; `k` goals spread
 // over the lines, each line filled from its deep end. `alongU`: lines run along u.
-int storeLines(StoreFrame& f, bool alongU, int first, int lines, int deep, int depth, int dir, int k) {
+bool storeLines(StoreFrame& f, bool alongU, int first, int lines, int deep, int depth, int dir, int k) {
     std::vector<int> at;
     for (int i = 0; i < lines; ++i)
         if (i % 3 != 2) at.push_back(first + i);
-    if (at.empty() || int(at.size()) * depth < k) return 0;
+    if (at.empty() || int(at.size()) * depth < k) return false;
     int n = int(at.size());
     for (int i = 0; i < n; ++i) {
         int fill = k / n + (i < k % n);
@@ -522,7 +515,7 @@ int storeLines(StoreFrame& f, bool alongU, int first, int lines, int deep, int d
             alongU ? f.goal(along, at[size_t(i)]) : f.goal(at[size_t(i)], along);
         }
     }
-    return k;
+    return true;
 }
 
 // A few single pillars in the yard, never on a goal or next to one, so no lane is closed.
