@@ -75,10 +75,13 @@ void CVekView::OnFileSave() {
 
 void CVekView::OnFileOpen() {
   const std::optional<std::filesystem::path> path = AskForPath(true, DefaultGameName(m_levelIndex));
-  if (!path) return;
+  if (path) OpenFile(*path);
+}
+
+void CVekView::OpenFile(const std::filesystem::path& path) {
   std::vector<std::uint8_t> bytes;
   try {
-    bytes = ReadFileStart(*path, MAX_SAVED_GAME_BYTES);
+    bytes = ReadFileStart(path, MAX_SAVED_GAME_BYTES);
   } catch (const CFileException& e) {
     e.ReportError();
     return;
@@ -89,12 +92,12 @@ void CVekView::OnFileOpen() {
     const std::span<const std::uint8_t> first(bytes.data(), std::min(bytes.size(), LEVEL_RECORD_BYTES));
     const LevelRecordDecoding decoded = DecodeLevelRecord(first, CurrentLevel());
     if (!decoded.record) {
-      ReportRefusedFile(*path, "关卡文件", decoded.error);
+      ReportRefusedFile(path, "关卡文件", decoded.error);
       return;
     }
     g_stepLimit = decoded.record->stepLimit;
     g_levelMap = decoded.record->levelMap;
-    m_levelFilePath = path->string();
+    m_levelFilePath = path.string();
     m_fileLevelIndex = 0;
     g_levelIndex = LEVEL_SET_INDEX;
     ResetLevel();
@@ -103,7 +106,7 @@ void CVekView::OnFileOpen() {
 
   const SavedGameDecoding decoded = DecodeSavedGame(bytes);
   if (!decoded.game) {
-    ReportRefusedFile(*path, "存档", decoded.error);
+    ReportRefusedFile(path, "存档", decoded.error);
     return;
   }
   const SavedGame& game = *decoded.game;

@@ -3,6 +3,7 @@
 // files/ (open, save, save level), replay/ (solution replay), editor/ (the editor's keys).
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 
@@ -53,6 +54,8 @@ class CVekView : public CView {
   // Saved games and level sets (files/).
   void OnFileSave();
   void OnFileOpen();
+  // What the open command does with the file chosen in its dialog.
+  void OpenFile(const std::filesystem::path& path);
   void OnSaveLevel();
   void OnUpdateFileSave(CCmdUI* pCmdUI);
   void OnUpdateFileOpen(CCmdUI* pCmdUI);

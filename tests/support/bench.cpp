@@ -41,10 +41,11 @@ BoardGrid GridFromRows(std::initializer_list<const char*> rows) {
   return grid;
 }
 
-Bench::Bench(std::vector<std::string> arguments) {
+Bench::Bench(std::vector<std::string> arguments, const std::function<void(CHeadlessWindowSystem&)>& beforeStart) {
   ResetGameGlobals();
   AfxSetWindowSystem(&ws);
   ws.onUnexpectedModal = [](const std::string& what) { ADD_FAILURE() << what; };
+  if (beforeStart) beforeStart(ws);
   app = std::make_unique<CVekApp>();
   app->m_arguments = std::move(arguments);
   app->m_pszAppName = AfxLoadString(AFX_IDS_APP_TITLE);

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,10 @@ BoardGrid GridFromRows(std::initializer_list<const char*> rows);
 
 class Bench {
  public:
-  // Starts the program with these command-line arguments (none by default).
-  explicit Bench(std::vector<std::string> arguments = {});
+  // Starts the program with these command-line arguments (none by default); `beforeStart` can queue the
+  // answers to windows that start-up opens.
+  explicit Bench(std::vector<std::string> arguments = {},
+                 const std::function<void(CHeadlessWindowSystem&)>& beforeStart = {});
   ~Bench();
   Bench(const Bench&) = delete;
   Bench& operator=(const Bench&) = delete;
