@@ -85,7 +85,7 @@ TEST(OpenAtStart, EachKindOfFileOpensAsTheOpenCommandOpensIt) {
   }
 }
 
-TEST(OpenAtStart, APathWithDotsIsMadeFullAndTheBareFileNameKeepsItsMeaning) {
+TEST(OpenAtStart, ThePathIsMadeFullTheOptionMayComeAloneAndTheBareNameKeepsItsMeaning) {
   TempFolder folder;
   std::filesystem::create_directories(folder / "sub");
   const std::filesystem::path bare = folder / "bare.vek";
@@ -102,6 +102,14 @@ TEST(OpenAtStart, APathWithDotsIsMadeFullAndTheBareFileNameKeepsItsMeaning) {
     ASSERT_EQ(b.app->m_pRecentFileList->Entries().size(), 1u);
     EXPECT_EQ(b.app->m_pRecentFileList->Entries().front(), bare) << "the bare name is opened unread, as always";
     EXPECT_FALSE(b.view().m_bPlaying);
+  }
+  // Started from the menu the desktop gives the option without a file: the game starts as always.
+  {
+    Bench b({"--open"});
+    ASSERT_TRUE(b.started());
+    EXPECT_EQ(b.Title(), "青梧方格");
+    EXPECT_TRUE(b.ws.modals.empty());
+    EXPECT_TRUE(b.app->m_pRecentFileList->Entries().empty());
   }
   // A relative path is taken from the current folder.
   {
