@@ -33,11 +33,10 @@ Outcome Collect(Bench& b, Outcome out) {
 
 Outcome ThroughTheMenu(const std::filesystem::path& path, int messages) {
   Bench b;
-  Outcome out;
   b.ws.QueueAnswer(ChooseFile(path));
   for (int i = 0; i < messages; ++i) b.ws.QueueAnswer(PressOk());
   EXPECT_TRUE(b.Command(ID_FILE_OPEN));
-  return Collect(b, std::move(out));
+  return Collect(b, {});
 }
 
 Outcome ThroughTheOption(const std::string& argument, int messages) {

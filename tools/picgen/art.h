@@ -91,7 +91,7 @@ QImage windowIcon();
 // The man facing the viewer on a 16 or 24 pixel square, for the desktop's smallest icons.
 QImage smallIcon(int size);
 
-// The desktop icons (icons.cpp): each size with its file name, drawn or whole-factor enlarged.
+// The desktop icons (icons.cpp): each size in pixels with its picture, drawn or enlarged by a whole factor.
 std::vector<std::pair<int, QImage>> desktopIcons();
 
 // The toolbar strips (toolbar.cpp).
