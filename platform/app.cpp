@@ -11,13 +11,13 @@ constexpr const char* kRecentSection = "Recent File List";
 }  // namespace
 
 CWinApp* AfxGetApp() { return g_app; }
+CFrameWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
 
 std::filesystem::path FullPath(const std::filesystem::path& path) {
   std::error_code error;
   const std::filesystem::path full = std::filesystem::absolute(path, error);
   return error ? path : full.lexically_normal();
 }
-CFrameWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
 
 void CRecentFileList::Add(const std::filesystem::path& path) {
   std::erase(m_entries, path);
