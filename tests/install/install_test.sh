@@ -111,7 +111,8 @@ check_package() {
     [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] ||
       fail "the package does not depend on $package: $depends"
   done
-  diff <(expected_files | sed 's|^|usr/|' | sort) \
+  # The package carries the manual pages compressed, as Debian packages do.
+  diff <(expected_files | sed 's|^|usr/|; s|\.6$|.6.gz|' | sort) \
        <(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort) ||
     fail "the package's files differ from the install list (< expected, > packaged)"
 }
