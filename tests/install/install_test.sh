@@ -74,7 +74,7 @@ check_program() {
 set -euo pipefail
 vek & pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
-window=$(timeout 20 xdotool search --sync --pid "$pid" --class "^$APP_ID\$" | head -1)
+window=$(timeout 20 xdotool search --sync --all --pid "$pid" --class "^$APP_ID\$" | head -1)
 [ -n "$window" ] || { echo "no window of class $APP_ID"; exit 1; }
 for _ in $(seq 100); do [ "$(xdotool getwindowname "$window")" = "青梧方格" ] && break; sleep 0.1; done
 xdotool windowfocus --sync "$window" 2>/dev/null || true
