@@ -13,6 +13,10 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QValidator>
+#include <QSettings>
 #include <cmath>
 #include <map>
 
@@ -40,6 +44,7 @@ void ReturnActivation(QWidget* parent) {
   if (parent && parent->isVisible()) parent->activateWindow();
 }
 
+constexpr UINT ES_AUTOHSCROLL = 0x0080;
 constexpr UINT ES_NUMBER = 0x2000;
 
 bool AllDigits(const QString& text) {
@@ -69,6 +74,38 @@ class DigitsOnlyTyping : public QObject {
     }
     return false;
   }
+};
+
+// A field without horizontal scrolling takes only what it can show whole, as classic edit controls
+// do: an edit (typed, pasted or dropped) that would not fit is refused, with a beep.
+class FitsTheField : public QValidator {
+ public:
+  explicit FitsTheField(QLineEdit* edit) : QValidator(edit), m_edit(edit) {
+    connect(edit, &QLineEdit::inputRejected, edit, [edit] {
+      if (edit->isVisible()) QApplication::beep();
+    });
+  }
+  State validate(QString& input, int&) const override { return Fits(m_edit, input) ? Acceptable : Invalid; }
+
+  // Whether the field shows `text` whole, with the cursor after it, measured as the field paints.
+  static bool Fits(const QLineEdit* edit, const QString& text) {
+    QStyleOptionFrame panel;
+    panel.initFrom(edit);
+    panel.rect = edit->contentsRect();
+    panel.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, edit) : 0;
+    panel.midLineWidth = 0;
+    panel.state |= QStyle::State_Sunken;
+    const QRect contents =
+        edit->style()->subElementRect(QStyle::SE_LineEditContents, &panel, edit).marginsRemoved(edit->textMargins());
+    constexpr int kTextMargin = 2;  // the field's own space on either side of the text
+    const QFontMetrics metrics(edit->font());
+    const int bearings = std::max(0, -metrics.minLeftBearing()) + std::max(0, -metrics.minRightBearing());
+    const int cursor = 1;
+    return metrics.horizontalAdvance(text) + cursor + bearings <= contents.width() - 2 * kTextMargin;
+  }
+
+ private:
+  QLineEdit* m_edit;
 };
 
 class QtDialogWindow : public QDialog {
@@ -219,6 +256,7 @@ int CQtWindowSystem::RunDialog(CDialog& dialog) {
       case ControlKind::Edit: {
         auto* edit = new QLineEdit(Utf8(c.text), window);
         if (c.style & ES_NUMBER) edit->installEventFilter(new DigitsOnlyTyping(edit));
+        if (!(c.style & ES_AUTOHSCROLL)) edit->setValidator(new FitsTheField(edit));
         control = edit;
         break;
       }
@@ -276,13 +314,40 @@ int CQtWindowSystem::RunDialog(CDialog& dialog) {
   return result == IDOK ? IDOK : IDCANCEL;
 }
 
-int CQtWindowSystem::RunFileDialog(CFileDialog& dialog) {
-  QPointer<QWidget> parent = ModalParent();
-  QPointer<QFileDialog> window = new QFileDialog(parent);
+namespace {
+// Qt's file dialog keeps its history and last folder in a per-user file of Qt's own, read when the
+// dialog is made and written when it goes. While ours is up, that place is one where no file can be
+// made (a path under a device), so the game's settings stay the only per-user file it writes.
+class QtOwnSettingsTurnedAway {
+ public:
+  QtOwnSettingsTurnedAway()
+      : m_folder(QFileInfo(QSettings(QSettings::NativeFormat, QSettings::UserScope, "QtProject").fileName()).absolutePath()) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+  }
+  ~QtOwnSettingsTurnedAway() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder); }
+  QtOwnSettingsTurnedAway(const QtOwnSettingsTurnedAway&) = delete;
+  QtOwnSettingsTurnedAway& operator=(const QtOwnSettingsTurnedAway&) = delete;
+
+ private:
+  QString m_folder;
+};
+
+// The one place a file dialog is made. Neither dialog checks that the named file exists: the
+// program opens what was named and says so itself when it is missing.
+QFileDialog* MakeFileDialog(const CFileDialog& dialog, QWidget* parent) {
+  auto* window = new QFileDialog(parent);
   window->setOption(QFileDialog::DontUseNativeDialog);
   window->setOption(QFileDialog::DontConfirmOverwrite);
   window->setAcceptMode(dialog.m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-  window->setFileMode(dialog.m_bOpenFileDialog ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  window->setFileMode(QFileDialog::AnyFile);
+  return window;
+}
+}  // namespace
+
+int CQtWindowSystem::RunFileDialog(CFileDialog& dialog) {
+  const QtOwnSettingsTurnedAway qtSettingsAway;
+  QPointer<QWidget> parent = ModalParent();
+  QPointer<QFileDialog> window = MakeFileDialog(dialog, parent);
   QStringList filters;
   for (const FileFilter& f : dialog.m_filters) filters << Utf8(f.name);
   if (!filters.isEmpty()) window->setNameFilters(filters);

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QProxyStyle>
 #include <QToolButton>
 #include <algorithm>
 
@@ -20,6 +21,16 @@ const char* const kCheckedProperty = "vekChecked";
 
 QString Utf8(const char* text) { return QString::fromUtf8(text ? text : ""); }
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+
+// A menu's style with one change: a greyed item can be highlighted, so its prompt shows too.
+class GreyedItemsHighlight : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* data) const override {
+    if (hint == SH_Menu_AllowActiveAndDisabled) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
 }  // namespace
 
 QtFrameWindow* FrameWindowOf(const CFrameWnd& frame) { return static_cast<QtFrameWindow*>(frame.m_native); }
@@ -87,6 +98,9 @@ void QtStatusBar::Rebuild() {
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setContentsMargins(2, 0, 2, 0);
+    // A fixed gap before the text: Qt's own default for framed labels differs between measuring
+    // (a whole "x") and painting (half of one).
+    label->setIndent(3);
     const bool stretch = (bar->Pane(i).style & SBPS_STRETCH) != 0;
     m_panes.push_back(label);
     m_stretch.push_back(stretch);
@@ -176,8 +190,9 @@ void QtFrameWindow::ApplyCommandState(UINT id, const CommandState& state) {
   if (!action) return;
   action->setEnabled(state.enabled);
   action->setProperty(kCheckedProperty, state.checked);
-  if (state.checked && !action->isCheckable()) action->setCheckable(true);
-  if (action->isCheckable()) action->setChecked(state.checked);
+  // Unchecked, an item shows no mark and no empty box: it is checkable only while checked.
+  action->setCheckable(state.checked);
+  action->setChecked(state.checked);
 }
 
 std::vector<QMenu*>& QtFrameWindow::MenusFor(const MenuDef* def) {
@@ -186,6 +201,9 @@ std::vector<QMenu*>& QtFrameWindow::MenusFor(const MenuDef* def) {
   std::vector<QMenu*>& menus = m_menus[def];
   for (const PopupDef& popup : def->popups) {
     auto* menu = new QMenu(Utf8(popup.title), this);
+    auto* style = new GreyedItemsHighlight(menu->style()->name());
+    style->setParent(menu);
+    menu->setStyle(style);
     for (const MenuItemDef& item : popup.items) {
       if (item.id == ID_SEPARATOR) {
         menu->addSeparator();
@@ -246,7 +264,8 @@ QToolBar* QtFrameWindow::AddToolBar(CToolBar& bar) {
       }
       QAction* action = ActionFor(id);
       if (!strip.isNull() && action->icon().isNull()) {
-        const QImage normal = ToolBarButtonImage(strip, image, def->imageWidth, def->imageHeight, face);
+        // The glyphs sit on the toolbar's own background, gradient or flat.
+        const QImage normal = ToolBarButtonImage(strip, image, def->imageWidth, def->imageHeight, Qt::transparent);
         action->setIcon(CrispIcon(normal, DisabledButtonImage(normal, face), maxFactor));
       }
       ++image;
