@@ -99,9 +99,12 @@ class FitsTheField : public QValidator {
         edit->style()->subElementRect(QStyle::SE_LineEditContents, &panel, edit).marginsRemoved(edit->textMargins());
     constexpr int kTextMargin = 2;  // the field's own space on either side of the text
     const QFontMetrics metrics(edit->font());
-    const int bearings = std::max(0, -metrics.minLeftBearing()) + std::max(0, -metrics.minRightBearing());
+    // The text's own first and last glyphs may reach past its advance.
+    const int overhang = text.isEmpty() ? 0
+                                        : std::max(0, -metrics.leftBearing(text.front())) +
+                                              std::max(0, -metrics.rightBearing(text.back()));
     const int cursor = 1;
-    return metrics.horizontalAdvance(text) + cursor + bearings <= contents.width() - 2 * kTextMargin;
+    return metrics.horizontalAdvance(text) + overhang + cursor <= contents.width() - 2 * kTextMargin;
   }
 
  private:

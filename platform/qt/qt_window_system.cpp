@@ -20,6 +20,9 @@
 #ifdef VEK_HAVE_CANBERRA
 #include <canberra.h>
 #endif
+#ifdef VEK_HAVE_ALSA
+#include <alsa/error.h>
+#endif
 
 #include "platform/app.h"
 #include "platform/bars.h"
@@ -78,6 +81,11 @@ void SpeakChinese() {
   else
     delete translator;
 }
+
+#ifdef VEK_HAVE_ALSA
+// ALSA's reports (no sound card, no such device) go nowhere: a failed beep falls back quietly.
+void IgnoreAlsaReport(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 // Bit 14 of a key's flags: the key was already down (auto-repeat).
 constexpr UINT kKeyWasDown = 0x4000;
@@ -303,6 +311,9 @@ void CQtWindowSystem::Beep(UINT) {
 #ifdef VEK_HAVE_CANBERRA
   if (!m_soundTried) {
     m_soundTried = true;
+#ifdef VEK_HAVE_ALSA
+    snd_lib_error_set_handler(&IgnoreAlsaReport);
+#endif
     ca_context* context = nullptr;
     if (ca_context_create(&context) == CA_SUCCESS) {
       ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Vek", nullptr);
