@@ -6,6 +6,7 @@
 #include <QFileSystemModel>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGridLayout>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -197,6 +198,21 @@ QRect DialogUnitsToPixels(const DialogBaseUnits& units, int x, int y, int width,
   return QRect(px(x), py(y), px(width), py(height));
 }
 
+namespace {
+// A message box is at least as wide as its title bar needs: the caption in a title font, and beside
+// it the window's icon and the title bar's buttons (their number and size are the window manager's:
+// room for four, each a line of text high and a little wider).
+void WidenForCaption(QMessageBox& box) {
+  QFont title = QApplication::font("QMdiSubWindowTitleBar");
+  title.setBold(true);
+  const int caption = QFontMetrics(title).horizontalAdvance(box.windowTitle());
+  const int button = QFontMetrics(QApplication::font()).height() + 6;
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(caption + 4 * button, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+}  // namespace
+
 int CQtWindowSystem::RunMessageBox(const std::string& text, const std::string& caption, UINT type) {
   QPointer<QWidget> parent = ModalParent();
   QPointer<QMessageBox> box = new QMessageBox(parent);
@@ -215,6 +231,7 @@ int CQtWindowSystem::RunMessageBox(const std::string& text, const std::string& c
   box->setDefaultButton(ok);
   // Esc and the close button: Cancel when there is one, else OK.
   box->setEscapeButton(cancel ? cancel : ok);
+  WidenForCaption(*box);
   box->exec();
   int result = IDOK;
   if (box) {
@@ -289,6 +306,12 @@ int CQtWindowSystem::RunDialog(CDialog& dialog) {
     }
     QRect geometry = DialogUnitsToPixels(units, c.x, c.y, c.width, c.height);
     if (c.kind == ControlKind::Icon) geometry.setSize(QSize(32, 32));
+    // A static text too wide for its control in the font in use takes the room it needs to its
+    // right, up to the dialog's edge, instead of wrapping into a line its height hides.
+    if (c.kind == ControlKind::Label || c.kind == ControlKind::GreyLabel) {
+      const int need = QFontMetrics(font).horizontalAdvance(Utf8(c.text));
+      geometry.setWidth(std::max(geometry.width(), std::min(need, window->width() - geometry.left())));
+    }
     control->setGeometry(geometry);
     if (c.id >= 0) control->setObjectName(QString("vekControl%1").arg(c.id));
     host.Add(c.id, control);

@@ -309,8 +309,8 @@ TEST(Desktop, TheSoundItemShowsNoBoxWhileOffAndAMarkWhileOn) {
     SCOPED_TRACE(on ? "on" : "off");
     if (g.View()->m_bSound != on) g.Frame()->ExecuteCommand(ID_SOUND);
     ASSERT_EQ(g.View()->m_bSound, on);
-    if (on) EXPECT_NE(checkColumn(ID_SOUND), checkColumn(ID_APP_EXIT)) << "no mark while on";
-    else EXPECT_EQ(checkColumn(ID_SOUND), checkColumn(ID_APP_EXIT)) << "a box or mark while off";
+    if (on) EXPECT_NE(checkColumn(ID_SOUND), checkColumn(ID_FILE_OPEN)) << "no mark while on";
+    else EXPECT_EQ(checkColumn(ID_SOUND), checkColumn(ID_FILE_OPEN)) << "a box or mark while off";
   }
 }
 
