@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QPaintEvent>
 #include <QProxyStyle>
 #include <QToolButton>
@@ -316,6 +317,16 @@ void QtFrameWindow::FitToContents() {
   }
 }
 
+void QtFrameWindow::CentreOnScreen() {
+  QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  // The title bar and borders are known only once the window manager has framed the shown window.
+  const QSize outer = isVisible() ? frameGeometry().size() : size();
+  if (isVisible() && outer != size()) m_frameCentred = true;
+  move(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+}
+
 void QtFrameWindow::closeEvent(QCloseEvent* event) {
   // The framework decides: OnClose destroys the window and ends the loop for the main window.
   event->ignore();
@@ -325,6 +336,9 @@ void QtFrameWindow::closeEvent(QCloseEvent* event) {
 bool QtFrameWindow::event(QEvent* event) {
   // Qt's status tips would cover our panes; prompts come from the framework instead.
   if (event->type() == QEvent::StatusTip) return true;
+  // The window manager framed the window after it was placed: centre the frame, once.
+  if (event->type() == QEvent::Move && centred && !m_frameCentred && isVisible() && frameGeometry().size() != size())
+    CentreOnScreen();
   return QMainWindow::event(event);
 }
 

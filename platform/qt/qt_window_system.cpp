@@ -58,15 +58,6 @@ CFrameWnd* KeyboardFrameFor(QObject* receiver) {
 // The window system made last: only its hooks act (a test program may make several in turn).
 const void* g_current = nullptr;
 
-void CenterOnScreen(QtFrameWindow* window) {
-  QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect area = screen->availableGeometry();
-  // The title bar and borders are known only once the window is shown.
-  const QSize outer = window->isVisible() ? window->frameGeometry().size() : window->size();
-  window->move(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
-}
-
 // The game speaks Chinese whatever the user's locale, and so do Qt's own texts in its windows
 // (the file dialogs): Qt's Chinese translation, once per application.
 void SpeakChinese() {
@@ -218,7 +209,7 @@ void CQtWindowSystem::ShowFrameWindow(CFrameWnd& frame) {
   // Shown, the bars have their final sizes: fit again, and centre again if the size changed.
   const QSize before = window->size();
   window->FitToContents();
-  if (window->centred && window->size() != before) CenterOnScreen(window);
+  if (window->centred && window->size() != before) window->CentreOnScreen();
   window->activateWindow();
   window->raise();
   if (window->viewWidget) window->viewWidget->setFocus(Qt::ActiveWindowFocusReason);
@@ -229,7 +220,7 @@ void CQtWindowSystem::CenterFrameWindow(CFrameWnd& frame) {
   if (!window) return;
   window->FitToContents();
   window->centred = true;
-  CenterOnScreen(window);
+  window->CentreOnScreen();
 }
 
 void CQtWindowSystem::SetWindowTitle(CWnd& wnd, const std::string& title) {
