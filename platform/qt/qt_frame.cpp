@@ -336,8 +336,11 @@ void QtFrameWindow::closeEvent(QCloseEvent* event) {
 bool QtFrameWindow::event(QEvent* event) {
   // Qt's status tips would cover our panes; prompts come from the framework instead.
   if (event->type() == QEvent::StatusTip) return true;
-  // The window manager framed the window after it was placed: centre the frame, once.
-  if (event->type() == QEvent::Move && centred && !m_frameCentred && isVisible() && frameGeometry().size() != size())
+  // The window manager frames the window after it was placed, with a move or only by the time it
+  // activates the window: then the frame is centred, once.
+  const QEvent::Type type = event->type();
+  if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowActivate) && centred && !m_frameCentred &&
+      isVisible() && frameGeometry().size() != size())
     CentreOnScreen();
   return QMainWindow::event(event);
 }

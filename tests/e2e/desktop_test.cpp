@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStatusBar>
@@ -511,6 +512,22 @@ TEST(Desktop, BeepsPrintNothingOnTheTerminal) {
   QFile printed(log);
   ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
   EXPECT_EQ(printed.readAll().toStdString(), "");
+}
+
+// ---- Under a window manager (run by under_openbox.sh; skipped elsewhere) ----
+
+TEST(UnderAWindowManager, TheFrameWithItsTitleBarIsCentred) {
+  EnsureApp();
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a window manager on X";
+  Game g;
+  QMainWindow* w = g.Window();
+  for (int i = 0; i < 100 && w->frameGeometry().size() == w->size(); ++i) RunLoop(20);
+  ASSERT_NE(w->frameGeometry().size(), w->size()) << "the window manager never framed the window";
+  RunLoop(200);
+  const QRect screen = w->screen()->availableGeometry();
+  EXPECT_NEAR(w->frameGeometry().center().x(), screen.center().x(), 1);
+  EXPECT_NEAR(w->frameGeometry().center().y(), screen.center().y(), 1)
+      << "frame " << w->frameGeometry().top() << ".." << w->frameGeometry().bottom();
 }
 
 }  // namespace
