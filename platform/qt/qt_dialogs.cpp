@@ -199,16 +199,16 @@ QRect DialogUnitsToPixels(const DialogBaseUnits& units, int x, int y, int width,
 }
 
 namespace {
-// A message box is at least as wide as its title bar needs: the caption in a title font, and beside
-// it the window's icon and the title bar's buttons (their number and size are the window manager's:
-// room for four, each a line of text high and a little wider).
+// A message box is at least as wide as its title bar needs. The window manager draws that bar, in a
+// font and with buttons of its own, so the room is generous: the caption in a bold title font and a
+// fifth more, and beside it room for the window's icon and five buttons, each a line high and wider.
 void WidenForCaption(QMessageBox& box) {
   QFont title = QApplication::font("QMdiSubWindowTitleBar");
   title.setBold(true);
-  const int caption = QFontMetrics(title).horizontalAdvance(box.windowTitle());
+  const int caption = QFontMetrics(title).horizontalAdvance(box.windowTitle()) * 6 / 5;
   const int button = QFontMetrics(QApplication::font()).height() + 6;
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-    grid->addItem(new QSpacerItem(caption + 4 * button, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+    grid->addItem(new QSpacerItem(caption + 6 * button, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                   grid->columnCount());
 }
 }  // namespace

@@ -176,8 +176,8 @@ TEST(Desktop, AMessageBoxIsAtLeastAsWideAsItsCaptionNeeds) {
     script.Start();
     g.windowSystem.RunMessageBox("请从新开始!", caption, MB_OK | MB_ICONQUESTION);
     EXPECT_TRUE(script.Done());
-    // The caption, the window's icon and a title bar's three buttons beside it.
-    EXPECT_GE(width, need + 4 * QFontMetrics(QApplication::font()).height()) << "caption needs " << need;
+    // The caption, and beside it the window's icon and a title bar's buttons.
+    EXPECT_GE(width, need + 6 * QFontMetrics(QApplication::font()).height()) << "caption needs " << need;
   }
 }
 
