@@ -3,7 +3,10 @@
 # does (frames, title bars). Usage: under_openbox.sh PROGRAM GTEST-FILTER. Exit 77: skipped.
 command -v xvfb-run >/dev/null && command -v openbox >/dev/null && command -v xprop >/dev/null ||
   { echo "under_openbox: needs xvfb-run, openbox and xprop"; exit 77; }
-exec xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
+# openbox keeps a log and session files in the home folder: a temporary one of its own.
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+HOME=$home XDG_CACHE_HOME=$home/.cache XDG_CONFIG_HOME=$home/.config xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
   openbox >/dev/null 2>&1 &
   wm=$!
   for i in $(seq 100); do
