@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QPaintEvent>
 #include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QToolButton>
 #include <algorithm>
 
@@ -23,13 +24,25 @@ const char* const kCheckedProperty = "vekChecked";
 QString Utf8(const char* text) { return QString::fromUtf8(text ? text : ""); }
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
-// A menu's style with one change: a greyed item can be highlighted, so its prompt shows too.
+// A menu's style with one change: a greyed item can be highlighted, so its prompt shows too. It is
+// drawn on the highlight, its text still greyed.
 class GreyedItemsHighlight : public QProxyStyle {
  public:
   using QProxyStyle::QProxyStyle;
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* data) const override {
     if (hint == SH_Menu_AllowActiveAndDisabled) return 1;
     return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element == CE_MenuItem && item && (item->state & State_Selected) && !(item->state & State_Enabled)) {
+      painter->fillRect(item->rect, item->palette.brush(QPalette::Active, QPalette::Highlight));
+      QStyleOptionMenuItem unselected = *item;
+      unselected.state &= ~State_Selected;
+      QProxyStyle::drawControl(element, &unselected, painter, widget);
+      return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
   }
 };
 }  // namespace

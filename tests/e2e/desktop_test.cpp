@@ -283,6 +283,10 @@ TEST(Desktop, PointingAtAGreyedItemShowsItsOwnPrompt) {
   EXPECT_EQ(game->activeAction(), save);
   EXPECT_EQ(Utf8(AfxLoadString(ID_FILE_SAVE)).section('\n', 0, 0), Pane(w, 0)->text());
   EXPECT_NE(Pane(w, 0)->text(), Utf8("打开旧局"));
+  // Highlighted as a person sees it, though greyed.
+  const QRect row = game->actionGeometry(save);
+  const QImage shot = game->grab(row).toImage();
+  EXPECT_EQ(QColor(shot.pixel(3, row.height() / 2)), game->palette().color(QPalette::Active, QPalette::Highlight));
   // Clicking it still does nothing.
   const QPoint at = game->actionGeometry(save).center();
   QTest::mouseClick(game, Qt::LeftButton, Qt::NoModifier, at);
