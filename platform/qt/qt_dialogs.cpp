@@ -60,9 +60,11 @@ class DigitsOnlyTyping : public QObject {
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
-      if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+      if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
       const QString text = key->text();
-      if (text.isEmpty() || !text.at(0).isPrint() || AllDigits(text)) return false;
+      if (text.isEmpty() || !text.at(0).isPrint()) return false;
+      // Alt with a key is a mnemonic, never typing (Qt's field would take the letter).
+      if (AllDigits(text) && !(key->modifiers() & Qt::AltModifier)) return false;
       QApplication::beep();
       return true;
     }

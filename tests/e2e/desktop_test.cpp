@@ -341,6 +341,11 @@ TEST(Desktop, NumberFieldsTakeOnlyWhatTheyShowWhole) {
       edit->selectAll();
       QTest::keyClicks(edit, c.largest);
       EXPECT_EQ(edit->text(), Utf8(c.largest));
+      edit->setCursorPosition(1);
+      QTest::keyClick(edit, Qt::Key_G, Qt::AltModifier);  // Alt+G again, over the open dialog
+      QTest::keyClick(edit, Qt::Key_5, Qt::AltModifier);
+      EXPECT_EQ(edit->text(), Utf8(c.largest)) << "Alt with a key typed into the field";
+      edit->end(false);
       // Typing on: the characters that no longer fit are refused, and the first stays in view.
       QTest::keyClicks(edit, "00000000000000000000");
       const QString kept = edit->text();
