@@ -14,10 +14,10 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QValidator>
-#include <QSettings>
 #include <cmath>
 #include <map>
 
