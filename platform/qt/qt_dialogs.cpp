@@ -7,10 +7,12 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QIdentityProxyModel>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -360,6 +362,26 @@ class QtOwnSettingsTurnedAway {
   QString m_folder;
 };
 
+// The file list's sizes and dates as the game's Chinese writes them: Qt's list takes them from the
+// system's locale, whatever language the rest of the dialog speaks.
+class ChineseFileDetails : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files) return QIdentityProxyModel::data(index, role);
+    const QModelIndex source = mapToSource(index);
+    const QLocale language;  // the default: Chinese
+    if (index.column() == kSizeColumn && !files->isDir(source)) return language.formattedDataSize(files->size(source));
+    if (index.column() == kDateColumn) return language.toString(files->lastModified(source), QLocale::ShortFormat);
+    return QIdentityProxyModel::data(index, role);
+  }
+
+ private:
+  static constexpr int kSizeColumn = 1;  // QFileSystemModel's columns: name, size, type, date
+  static constexpr int kDateColumn = 3;
+};
+
 // The one place a file dialog is made. Neither dialog checks that the named file exists: the
 // program opens what was named and says so itself when it is missing.
 QFileDialog* MakeFileDialog(const CFileDialog& dialog, QWidget* parent) {
@@ -368,6 +390,7 @@ QFileDialog* MakeFileDialog(const CFileDialog& dialog, QWidget* parent) {
   window->setOption(QFileDialog::DontConfirmOverwrite);
   window->setAcceptMode(dialog.m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   window->setFileMode(QFileDialog::AnyFile);
+  window->setProxyModel(new ChineseFileDetails(window));
   return window;
 }
 }  // namespace

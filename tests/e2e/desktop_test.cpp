@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -185,6 +186,14 @@ TEST(Desktop, AMessageBoxIsAtLeastAsWideAsItsCaptionNeeds) {
 
 TEST(Desktop, TheFileDialogsSpeakChinese) {
   Game g;
+  QTemporaryDir folder;
+  {
+    QFile file(folder.filePath("a.vek"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(676, 0));
+  }
+  const QString previous = QDir::currentPath();
+  QDir::setCurrent(folder.path());
   for (UINT command : {ID_FILE_OPEN, ID_FILE_SAVE}) {
     SCOPED_TRACE(command);
     if (command == ID_FILE_SAVE) {  // saving is offered once a step was made
@@ -212,12 +221,25 @@ TEST(Desktop, TheFileDialogsSpeakChinese) {
       for (QLabel* label : d->findChildren<QLabel*>())
         EXPECT_FALSE(label->text().contains(QRegularExpression("[A-Za-z]{3,}"))) << label->text().toStdString();
       for (const QString& b : buttons) EXPECT_FALSE(b.contains(QRegularExpression("[A-Za-z]{3,}"))) << b.toStdString();
+      // The file's size and date in the list, written in Chinese too.
+      auto* list = d->findChild<QTreeView*>("treeView");
+      ASSERT_TRUE(list);
+      QAbstractItemModel* model = list->model();
+      for (int i = 0; i < 100 && model->rowCount(list->rootIndex()) == 0; ++i) RunLoop(20);
+      ASSERT_EQ(model->rowCount(list->rootIndex()), 1);
+      const auto column = [&](int c) { return model->index(0, c, list->rootIndex()).data().toString(); };
+      EXPECT_EQ(column(0), "a.vek");
+      EXPECT_EQ(column(1), QLocale(QLocale::Chinese, QLocale::China).formattedDataSize(676));
+      EXPECT_FALSE(column(1).contains(QRegularExpression("[A-Za-z]"))) << column(1).toStdString();
+      EXPECT_FALSE(column(3).contains(QRegularExpression("[A-Za-z]"))) << column(3).toStdString();
+      EXPECT_TRUE(column(3).startsWith(QString::number(QDate::currentDate().year()))) << column(3).toStdString();
       d->reject();
     });
     script.Start();
     g.Frame()->ExecuteCommand(command);
     EXPECT_TRUE(script.Done());
   }
+  QDir::setCurrent(previous);
 }
 
 TEST(Desktop, ATypedMissingNameClosesTheOpenDialogAndTheGameSaysItIsMissing) {
