@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 #include <QSettings>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTreeView>
 #include <QValidator>
 #include <cmath>
 #include <map>
@@ -391,6 +393,13 @@ QFileDialog* MakeFileDialog(const CFileDialog& dialog, QWidget* parent) {
   window->setAcceptMode(dialog.m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   window->setFileMode(QFileDialog::AnyFile);
   window->setProxyModel(new ChineseFileDetails(window));
+  // In the detailed list the size, type and date are shown whole; the name takes the rest.
+  if (auto* list = window->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = list->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
   return window;
 }
 }  // namespace

@@ -233,6 +233,11 @@ TEST(Desktop, TheFileDialogsSpeakChinese) {
       EXPECT_FALSE(column(1).contains(QRegularExpression("[A-Za-z]"))) << column(1).toStdString();
       EXPECT_FALSE(column(3).contains(QRegularExpression("[A-Za-z]"))) << column(3).toStdString();
       EXPECT_TRUE(column(3).startsWith(QString::number(QDate::currentDate().year()))) << column(3).toStdString();
+      // Each detail whole in its column.
+      for (int c = 1; c < 4; ++c) {
+        const int need = list->fontMetrics().horizontalAdvance(column(c));
+        EXPECT_LE(need, list->columnWidth(c)) << column(c).toStdString();
+      }
       d->reject();
     });
     script.Start();
