@@ -27,7 +27,9 @@ ModalScript::Action Answer(QFileDialog::AcceptMode mode, const char* defaultName
     auto* d = qobject_cast<QFileDialog*>(w);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->acceptMode(), mode);
-    EXPECT_EQ(d->nameFilters(), (QStringList{"VEK Files (*.vek)", "All Files(*.*)"}));
+    QStringList filters = {"VEK Files (*.vek)", "All Files(*.*)"};
+    if (mode == QFileDialog::AcceptOpen) filters << "文本关卡集 (*.txt *.sok *.xsb)";
+    EXPECT_EQ(d->nameFilters(), filters);
     EXPECT_EQ(d->defaultSuffix(), "vek");
     EXPECT_TRUE(d->testOption(QFileDialog::DontConfirmOverwrite));
     EXPECT_EQ(QDir(d->directory()).canonicalPath(), QDir(folder).canonicalPath());
