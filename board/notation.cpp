@@ -131,8 +131,9 @@ struct Block {
 
 bool IsFloorCharacter(char c) { return c == ' ' || c == '-' || c == '_'; }
 
-// The cells reached from the block's edge without crossing a wall: the outside.
-std::vector<bool> OutsideCells(const Block& block) {
+// The cells reached without crossing a wall from the cells `from` picks.
+template <typename From>
+std::vector<bool> ReachedCells(const Block& block, From from) {
   const int w = block.width, h = block.height();
   std::vector<bool> reached(static_cast<std::size_t>(w * h), false);
   std::vector<int> todo;
@@ -143,8 +144,9 @@ std::vector<bool> OutsideCells(const Block& block) {
     reached[i] = true;
     todo.push_back(static_cast<int>(i));
   };
-  for (int x = 0; x < w; ++x) visit(x, 0), visit(x, h - 1);
-  for (int y = 0; y < h; ++y) visit(0, y), visit(w - 1, y);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (from(x, y)) visit(x, y);
   while (!todo.empty()) {
     const int i = todo.back();
     todo.pop_back();
@@ -152,6 +154,16 @@ std::vector<bool> OutsideCells(const Block& block) {
     visit(x + 1, y), visit(x - 1, y), visit(x, y + 1), visit(x, y - 1);
   }
   return reached;
+}
+
+// The outside: what is reached from the block's edge.
+std::vector<bool> OutsideCells(const Block& block) {
+  return ReachedCells(block, [&](int x, int y) { return x == 0 || y == 0 || x == block.width - 1 || y == block.height() - 1; });
+}
+
+// What the man can walk to, crates aside.
+std::vector<bool> ManCells(const Block& block) {
+  return ReachedCells(block, [&](int x, int y) { return block.At(x, y) == '@' || block.At(x, y) == '+'; });
 }
 
 // The rules every block obeys, whatever its size: one man, not on a goal, closed, goals = crates > 0.
@@ -176,17 +188,17 @@ Misfit BlockRules(const Block& block, const std::vector<bool>& outside) {
   return Misfit::None;
 }
 
-TileCode TileOf(char c, bool outside, bool literal) {
+// A cell's tile. Our own export writes floor as '-' and the outside as a space, so that outside
+// cells inside the walls come back; a space the man can walk to is floor all the same.
+TileCode TileOf(char c, bool outside, bool ours, bool manReaches) {
   switch (c) {
     case '#': return TILE_WALL;
     case '@': case '+': return TILE_MAN_UP;
     case '$': return TILE_CRATE;
     case '*': return TILE_CRATE_ON_GOAL;
     case '.': return TILE_GOAL;
-    default:
-      // Our own export writes the outside as a space and floor as '-', so it comes back exactly.
-      if (literal) return c == ' ' ? TILE_OUTSIDE : TILE_FLOOR;
-      return outside ? TILE_OUTSIDE : TILE_FLOOR;
+    case ' ': return (ours ? !manReaches : outside) ? TILE_OUTSIDE : TILE_FLOOR;
+    default: return ours || !outside ? TILE_FLOOR : TILE_OUTSIDE;
   }
 }
 
@@ -195,7 +207,7 @@ TextLevel MakeLevel(const Block& block, const BlockNotes& notes, int number) {
   level.number = number;
   level.title = notes.title;
   if (notes.ours) level.stepLimit = notes.ours->limit;
-  const std::vector<bool> outside = OutsideCells(block);
+  const std::vector<bool> outside = OutsideCells(block), man = ManCells(block);
   struct Cell {
     int x, y;
     TileCode tile;
@@ -204,7 +216,8 @@ TextLevel MakeLevel(const Block& block, const BlockNotes& notes, int number) {
   int left = block.width, right = -1, top = block.height(), bottom = -1;
   for (int y = 0; y < block.height(); ++y)
     for (int x = 0; x < block.width; ++x) {
-      const TileCode tile = TileOf(block.At(x, y), outside[static_cast<std::size_t>(y * block.width + x)], notes.ours.has_value());
+      const std::size_t i = static_cast<std::size_t>(y * block.width + x);
+      const TileCode tile = TileOf(block.At(x, y), outside[i], notes.ours.has_value(), man[i]);
       if (tile == TILE_OUTSIDE) continue;
       cells.push_back({x, y, tile});
       left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);

@@ -45,8 +45,9 @@ std::vector<TextLevel> ReadLevelText(std::string_view text);
 Misfit LayoutMisfit(const BoardGrid& layout);
 
 // One level block in the notation: a title line, our limit comment (with the layout's place on the
-// board, so the same layout comes back), the rows, and the moves when there are any. Ends in a
-// line feed; blocks are joined with a blank line.
+// board), the rows with floor as '-' and the outside as a space, and the moves when there are any.
+// Read back, the same layout comes back, outside cells inside the walls too, unless the man could
+// walk onto one. Ends in a line feed; blocks are joined with a blank line.
 std::string WriteLevelText(const BoardGrid& layout, std::int32_t stepLimit, std::string_view title,
                            std::string_view solution = {});
 

@@ -38,6 +38,7 @@ TEST(Notation, EveryWayOfWritingALevelGivesTheSameLayout) {
       {"one line, closing bar", "  #####|###   #|#.@$  #|#######|\n"},
       {"CR LF", "  #####\r\n###   #\r\n#.@$  #\r\n#######\r\n"},
       {"byte-order mark", "\xEF\xBB\xBF  #####\n###   #\n#.@$  #\n#######\n"},
+      {"our limit comment, blanks as floor", "; vek limit 3000\n  #####\n###   #\n#.@$  #\n#######\n"},
       {"indented", "     #####\n   ###   #\n   #.@$  #\n   #######\n"},
       {"between comments and titles",
        "; made by hand\nTitle: first\nAuthor: me\n\n  #####\n###   #\n#.@$  #\n#######\n' done\nsome free text\n"},
@@ -121,7 +122,7 @@ TEST(Notation, WhatTheWriterWritesReadsBackAsTheSameLevel) {
   } cases[] = {
       {"centred", kCentred},
       {"off centre, walls in column 0, a pocket of outside inside the walls",
-       GridFromRows({"1111111", "1222221", "1261011", "1242111", "1232100", "1111100"})},
+       GridFromRows({"1111111", "1222111", "1261011", "1242111", "1232100", "1111100"})},
       {"floor outside the walls", GridFromRows({"", "", "", "00011111", "02216341", "00011111"})},
       {"the whole board", GridFromRows({"11111111111111", "12222222222221", "12222222222221", "12222222222221",
                                         "12222222222221", "12222222222221", "12222222222221", "12222222222221",
