@@ -351,11 +351,15 @@ std::string WriteLevelText(const BoardGrid& layout, std::int32_t stepLimit, std:
   text += "; " + std::string(OUR_COMMENT) + std::to_string(stepLimit);
   if (right >= 0) text += " at " + std::to_string(left) + "," + std::to_string(top);
   text += "\n";
+  std::vector<std::string> rows;
   for (int y = top; y <= bottom; ++y) {
     std::string row;
     for (int x = left; x <= right; ++x) row += CharacterOf(layout[static_cast<std::size_t>(CellIndex(x, y))]);
-    text += std::string(TrimEnd(row)) + "\n";
+    rows.emplace_back(TrimEnd(row));
   }
+  // A row of nothing but outside would end the block as a blank line; on one line with '|' it stays.
+  const bool emptyRow = std::any_of(rows.begin(), rows.end(), [](const std::string& r) { return r.empty(); });
+  for (std::size_t i = 0; i < rows.size(); ++i) text += rows[i] + (emptyRow && i + 1 < rows.size() ? "|" : "\n");
   if (!solution.empty()) text += std::string(solution) + "\n";
   return text;
 }

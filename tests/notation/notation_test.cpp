@@ -123,6 +123,7 @@ TEST(Notation, WhatTheWriterWritesReadsBackAsTheSameLevel) {
       {"centred", kCentred},
       {"off centre, walls in column 0, a pocket of outside inside the walls",
        GridFromRows({"1111111", "1222111", "1261011", "1242111", "1232100", "1111100"})},
+      {"a row of nothing but outside", GridFromRows({"", "0111110", "0163410", "0111110", "", "0000001"})},
       {"floor outside the walls", GridFromRows({"", "", "", "00011111", "02216341", "00011111"})},
       {"the whole board", GridFromRows({"11111111111111", "12222222222221", "12222222222221", "12222222222221",
                                         "12222222222221", "12222222222221", "12222222222221", "12222222222221",
