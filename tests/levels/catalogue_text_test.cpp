@@ -16,15 +16,6 @@ BoardGrid BuiltinLayout(int n) {
   return grid;
 }
 
-UINT KeyOf(char letter) {
-  switch (letter | 0x20) {
-    case 'u': return VK_UP;
-    case 'd': return VK_DOWN;
-    case 'l': return VK_LEFT;
-    default: return VK_RIGHT;
-  }
-}
-
 TEST(CatalogueText, ReadBackItGivesTheSameLayoutsAndLimits) {
   const std::string text = LevelsAsText(BuiltinLevels().levels);
   const std::vector<TextLevel> levels = ReadLevelText(text);
@@ -69,7 +60,7 @@ TEST(CatalogueText, OpenedInTheGameEveryLevelIsSolvedByItsSolutionInTheText) {
     ASSERT_EQ(b.Pane(1), "共" + std::to_string(g_builtinStepLimits[n]) + "步") << "level " << n + 1;
     const std::string& solution = levels[static_cast<std::size_t>(n)].solution;
     for (std::size_t i = 0; i < solution.size(); ++i) {
-      b.Key(KeyOf(solution[i]));
+      b.Key(ArrowKeyOf(solution[i]));
       ASSERT_EQ(b.view().m_steps, static_cast<int>(i) + 1) << "level " << n + 1 << ": step " << i + 1 << " was blocked";
       if (i + 1 < solution.size()) b.Tick();
     }
