@@ -87,6 +87,22 @@ TEST(LevelTool, ImportWithAnAutomaticLimitProvesEachLevel) {
   EXPECT_EQ(records[2].stepLimit, 3000);
 }
 
+TEST(LevelTool, ImportExportImportGivesTheSameSet) {
+  TempFolder folder;
+  WriteText(folder / "c.txt",
+            "\xEF\xBB\xBFTitle: rle\r\n2_5#\r\n3#3_#\r\n#.@$2_#\r\n7#\r\n\r\n"
+            "; bars\n####|#. #|#$ ####|#@   #|######\n\n"
+            "too wide\n##############\n#@$.         #\n##############\n");
+  const auto path = [&](const char* name) { return (folder / name).string(); };
+  ASSERT_EQ(Levels("import " + path("c.txt") + " -o " + path("one.vek")).status, 0);
+  ASSERT_EQ(Levels("export " + path("one.vek") + " -o " + path("one.txt")).status, 0);
+  ASSERT_EQ(Levels("import " + path("one.txt") + " -o " + path("two.vek")).status, 0);
+  ASSERT_EQ(Levels("export " + path("two.vek") + " -o " + path("two.txt")).status, 0);
+  EXPECT_EQ(Records(folder / "one.vek").size(), 2u);
+  EXPECT_EQ(ReadBytes(folder / "two.vek"), ReadBytes(folder / "one.vek"));
+  EXPECT_EQ(ReadText(folder / "two.txt"), ReadText(folder / "one.txt"));
+}
+
 TEST(LevelTool, ALevelTheSolverCannotFinishInItsBudgetIsNamed) {
   TempFolder folder;
   ASSERT_EQ(Levels("export --builtin -o " + (folder / "all.txt").string()).status, 0);
