@@ -74,7 +74,6 @@ std::optional<std::vector<std::string>> ReadRows(std::string_view line) {
     }
   }
   if (run > 0 || !wall) return std::nullopt;
-  if (rows.size() > 1 && rows.back().empty()) rows.pop_back();  // "####|#@$.#|####|"
   return rows;
 }
 
@@ -207,6 +206,12 @@ TextLevel MakeLevel(const Block& block, const BlockNotes& notes, int number) {
   level.number = number;
   level.title = notes.title;
   if (notes.ours) level.stepLimit = notes.ours->limit;
+  // Its first and last rows hold more than floor, so a block of more rows than the board is too tall
+  // however it is placed.
+  if (block.height() > BOARD_ROWS) {
+    level.misfit = Misfit::TooTall;
+    return level;
+  }
   const std::vector<bool> outside = OutsideCells(block), man = ManCells(block);
   struct Cell {
     int x, y;
@@ -293,6 +298,10 @@ std::vector<TextLevel> ReadLevelText(std::string_view text) {
   BlockNotes notes;
   Block block;
   const auto endBlock = [&] {
+    // Rows of floor characters alone at either end ("||" in a one-line level) are outside.
+    const auto blank = [](const std::string& row) { return row.find_first_not_of("-_ ") == std::string::npos; };
+    while (!block.rows.empty() && blank(block.rows.back())) block.rows.pop_back();
+    while (!block.rows.empty() && blank(block.rows.front())) block.rows.erase(block.rows.begin());
     if (block.rows.empty()) return;
     levels.push_back(MakeLevel(block, notes, static_cast<int>(levels.size()) + 1));
     block = {};

@@ -36,6 +36,7 @@ TEST(Notation, EveryWayOfWritingALevelGivesTheSameLayout) {
       {"run lengths", "2 5#\n3#3 #\n#.@$2 #\n7#\n"},
       {"one line", "2-5#|3#3-#|#.@$2-#|7#\n"},
       {"one line, closing bar", "  #####|###   #|#.@$  #|#######|\n"},
+      {"one line, empty rows around it", "||||||||||||||  #####|###   #|#.@$  #|#######||||\n"},
       {"CR LF", "  #####\r\n###   #\r\n#.@$  #\r\n#######\r\n"},
       {"byte-order mark", "\xEF\xBB\xBF  #####\n###   #\n#.@$  #\n#######\n"},
       {"our limit comment, blanks as floor", "; vek limit 3000\n  #####\n###   #\n#.@$  #\n#######\n"},
