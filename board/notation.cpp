@@ -26,6 +26,13 @@ constexpr std::array<MisfitName, 10> MISFIT_NAMES = {{
     {Misfit::UnknownCode, "有不认识的图块代码", "tile codes other than 0 to 6"},
 }};
 
+constexpr bool NamesInEnumOrder() {
+  for (std::size_t i = 0; i < MISFIT_NAMES.size(); ++i)
+    if (static_cast<std::size_t>(MISFIT_NAMES[i].misfit) != i) return false;
+  return true;
+}
+static_assert(NamesInEnumOrder(), "MisfitChinese and MisfitEnglish look names up by the reason's value");
+
 constexpr std::string_view CELL_CHARACTERS = "#@+$*.-_ ";
 constexpr std::string_view MOVE_LETTERS = "udlrUDLR";
 // Longer rows are too wide anyway; the cap keeps a run length from blowing a line up.
