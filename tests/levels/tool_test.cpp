@@ -108,9 +108,9 @@ TEST(LevelTool, ALevelTheSolverCannotFinishInItsBudgetIsNamed) {
   ASSERT_EQ(Levels("export --builtin -o " + (folder / "all.txt").string()).status, 0);
   const std::string all = ReadText(folder / "all.txt");
   WriteText(folder / "last.txt", all.substr(all.rfind("Title:")));  // level 100, 40 crates
-  const ToolRun run = Levels("import " + (folder / "last.txt").string() + " --limit auto --budget 0.05 -o " + (folder / "s.vek").string());
+  const ToolRun run = Levels("import " + (folder / "last.txt").string() + " --limit auto --budget 0.001 -o " + (folder / "s.vek").string());
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_TRUE(Contains(run.output, "level 1: not proved within 0.05 s; limit 3000")) << run.output;
+  EXPECT_TRUE(Contains(run.output, "level 1: not proved within 0.001 s; limit 3000")) << run.output;
   EXPECT_EQ(Records(folder / "s.vek").size(), 1u);
 }
 

@@ -22,30 +22,44 @@ vekgen::Grid SolverGrid(const BoardGrid& layout) {
 }
 
 double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
-}  // namespace
 
-Proof ProveLevel(const BoardGrid& layout, int maxSteps, double budgetSeconds) {
-  const vekgen::Grid grid = SolverGrid(layout);
+// The solver stops at a node cap, not a clock: it runs with caps that grow as far as `seconds`
+// allow, judged by how fast the last run went. The last run's result.
+vekgen::SolveResult SearchFor(const vekgen::Grid& grid, int maxSteps, double seconds) {
   const Clock::time_point start = Clock::now();
-  Proof proof;
-  // The solver numbers the cells a crate can stand on in a byte; a closed level has at most 120.
-  if (std::count_if(grid.begin(), grid.end(), [](std::uint8_t t) { return t >= TILE_FLOOR; }) > 127) return proof;
-  // The solver stops at a node cap, not a clock: run it with caps that grow as far as the budget
-  // allows, judged by how fast the last run went.
   double nodes = FIRST_NODES;
   for (;;) {
     const Clock::time_point runStart = Clock::now();
     const vekgen::SolveResult result = vekgen::solve(grid, static_cast<std::size_t>(nodes), maxSteps);
-    proof.lowerBound = std::max(proof.lowerBound, result.lowerBound);
-    if (result.solved) return {Proof::Solved, result.solution, static_cast<int>(result.solution.size())};
-    if (!result.exhausted) return {Proof::NoSolution, {}, maxSteps + 1};
+    if (result.solved || !result.exhausted) return result;
     const double runSeconds = std::max(SecondsSince(runStart), 1e-4);
-    const double remaining = budgetSeconds - SecondsSince(start);
-    const double affordable = nodes / runSeconds * remaining * 0.8;
+    const double affordable = nodes / runSeconds * (seconds - SecondsSince(start)) * 0.8;
     const double next = std::min({nodes * 8, affordable, MOST_NODES});
-    if (next <= nodes) return proof;
+    if (next <= nodes) return result;
     nodes = next;
   }
+}
+
+// True when the moves solve the level within `maxSteps`, each a step the rules allow.
+bool Solves(const vekgen::Grid& grid, const std::string& moves, int maxSteps) {
+  const vekgen::Geometry geometry(grid);
+  vekgen::Position position = vekgen::startPosition(grid);
+  for (char letter : moves)
+    if (!vekgen::playLetter(geometry, position, letter)) return false;
+  return static_cast<int>(moves.size()) <= maxSteps && vekgen::isSolved(geometry, position);
+}
+}  // namespace
+
+Proof ProveLevel(const BoardGrid& layout, int maxSteps, double budgetSeconds) {
+  const vekgen::Grid grid = SolverGrid(layout);
+  // The solver numbers the cells a crate can stand on in a byte; a closed level has at most 120.
+  if (std::count_if(grid.begin(), grid.end(), [](std::uint8_t t) { return t >= TILE_FLOOR; }) > 127) return {};
+  // The search is complete up to the limit: when it ends without a solution, there is none.
+  const vekgen::SolveResult result = SearchFor(grid, maxSteps, budgetSeconds);
+  if (result.solved && Solves(grid, result.solution, maxSteps))
+    return {Proof::Solved, result.solution, static_cast<int>(result.solution.size())};
+  if (!result.solved && !result.exhausted) return {Proof::NoSolution, {}, maxSteps + 1};
+  return {Proof::Undecided, {}, result.lowerBound};
 }
 
 std::int32_t LimitFromSolution(int steps) {

@@ -7,11 +7,12 @@
 
 struct Proof {
   enum Outcome { Solved, NoSolution, Undecided } outcome = Undecided;
-  std::string solution;    // the best solution found, when solved
-  int lowerBound = 0;      // no solution is shorter, when undecided
+  std::string solution;  // a shortest solution, when solved
+  int lowerBound = 0;    // no solution is shorter
 };
 
-// Searches for a shortest solution of at most `maxSteps` steps, giving up after `budgetSeconds`.
+// Searches for a shortest solution of at most `maxSteps` steps, giving up after about `budgetSeconds`
+// (at least one short run of the solver).
 Proof ProveLevel(const BoardGrid& layout, int maxSteps, double budgetSeconds);
 
 // The limit a set gets from a solution of `steps` steps: a quarter more, rounded up to tens, at most
