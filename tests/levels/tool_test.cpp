@@ -67,6 +67,15 @@ TEST(LevelTool, ImportWritesTheFittingLevelsAndNamesTheOthers) {
             BoardPicture(GridFromRows({"", "", "", "", "00001111111000", "00001624231000", "00001111111000"})));
   EXPECT_EQ(records[0].stepLimit, 3000);
   EXPECT_EQ(records[1].stepLimit, 3000);
+  {
+    Bench b;  // the game plays the set as written
+    b.ws.QueueAnswer(ChooseFile(folder / "s.vek"));
+    ASSERT_TRUE(b.Command(ID_FILE_OPEN));
+    EXPECT_EQ(b.Board(), BoardPicture(records[0].levelMap));
+    ASSERT_TRUE(b.Command(ID_NEXT_LEVEL));
+    EXPECT_EQ(b.Board(), BoardPicture(records[1].levelMap));
+    EXPECT_EQ(b.Pane(1), "共3000步");
+  }
 
   ASSERT_EQ(Levels("import " + (folder / "c.txt").string() + " --limit 77 -o " + (folder / "s.vek").string()).status, 0);
   for (const LevelRecord& r : Records(folder / "s.vek")) EXPECT_EQ(r.stepLimit, 77);
