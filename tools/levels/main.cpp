@@ -217,6 +217,9 @@ int main(int argc, char** argv) {
   std::string error;
   const std::optional<Options> options = ParseArguments(args, error);
   if (!options) return UsageError(error);
+  if (options->limit && options->command != "import") return UsageError("--limit is for import");
+  if (options->output && options->command == "check") return UsageError("check writes no file");
+  if (options->builtin && options->command != "export") return UsageError("--builtin is for export");
   if (options->command == "import") return Import(*options);
   if (options->command == "export") return Export(*options);
   if (options->command == "check") return Check(*options);
