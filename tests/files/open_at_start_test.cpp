@@ -56,6 +56,8 @@ TEST(OpenAtStart, EachKindOfFileOpensAsTheOpenCommandOpensIt) {
   WriteBytes(folder / "solution.vek", SavedGameBytes(RoomGame(true)));
   WriteBytes(folder / "set.vek", Joined({LevelRecordBytes(40, GridFromRows(kRoom)),
                                          LevelRecordBytes(60, GridFromRows({"11111", "16231", "11111"}))}));
+  const std::string collection = "Title: one\n#####\n#@$.#\n#####\n";
+  WriteBytes(folder / "collection.txt", Bytes(collection.begin(), collection.end()));
   Bytes damaged = SavedGameBytes(RoomGame(false));
   damaged.resize(2000);
   WriteBytes(folder / "damaged.vek", damaged);
@@ -68,6 +70,7 @@ TEST(OpenAtStart, EachKindOfFileOpensAsTheOpenCommandOpensIt) {
       {"game.vek", 0, "青梧方格—第1关"},
       {"solution.vek", 0, "青梧方格—第1关"},
       {"set.vek", 0, "青梧方格-[编辑关]"},
+      {"collection.txt", 0, "青梧方格-[编辑关]"},
       {"damaged.vek", 1, "青梧方格"},
       {"missing.vek", 1, "青梧方格"},
   };
