@@ -133,4 +133,52 @@ TEST(Reopen, ASolutionWhoseCountDiffersFromItsHistoryOpensForPlay) {
   EXPECT_EQ(b.view().m_steps, 8);
 }
 
+// In the editor the man's position is the cursor; the saved game keeps the man the board shows.
+TEST(Reopen, AGameSavedInTheEditorPlaysOnFromTheMan) {
+  TempFolder folder;
+  Bench b;
+  b.Command(ID_FILE_NEW);
+  b.Keys({VK_DOWN});
+  const std::int32_t manX = b.view().m_manX, manY = b.view().m_manY;
+  const std::string board = b.Board();
+  b.Key('E', MOD_ALT);
+  b.Keys({VK_RIGHT, VK_RIGHT});  // the cursor paints the corner's tile over the top row
+  ASSERT_EQ(b.view().m_manX, 2);
+  b.ws.QueueAnswer(ChooseFile(folder / "edited.vek"));
+  ASSERT_TRUE(b.Command(ID_FILE_SAVE));
+  const Bytes written = ReadBytes(folder / "edited.vek");
+  EXPECT_EQ(GetLE(written, 2048), manX);
+  EXPECT_EQ(GetLE(written, 2052), manY);
+  EXPECT_EQ(written[2057], 1) << "the man stands where the last move left him: its undo stays";
+
+  b.StartLevel(kRoom, 50);
+  Open(b, folder / "edited.vek");
+  EXPECT_EQ(b.Board(), board);
+  b.Keys({VK_UP});
+  EXPECT_EQ(b.view().m_manY, manY - 1) << "an arrow moves him";
+  EXPECT_EQ(b.view().m_steps, 2);
+}
+
+// A man painted later in index order is the one saved, without the undo of a move he did not make.
+TEST(Reopen, AManPaintedInTheEditorIsSavedWithoutTheUndo) {
+  TempFolder folder;
+  Bench b;
+  b.StartLevel(kRoom, 50);
+  b.Keys({VK_RIGHT});
+  b.Command(ID_EDIT_LEVEL);  // the brush holds the corner's wall
+  for (UINT k : {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_DOWN}) b.Key(k);
+  for (int i = 0; i < 5; ++i) b.Key(VK_SPACE);  // wall -> floor -> goal -> crate -> on goal -> man
+  ASSERT_EQ(b.view().m_board[CellIndex(5, 1)], TILE_MAN_UP);
+  b.ws.QueueAnswer(ChooseFile(folder / "edited.vek"));
+  ASSERT_TRUE(b.Command(ID_FILE_SAVE));
+
+  b.StartLevel({"11111", "16231", "11111"}, 70);
+  Open(b, folder / "edited.vek");
+  EXPECT_EQ(b.view().m_manX, 5);
+  EXPECT_EQ(b.view().m_manY, 1);
+  EXPECT_FALSE(b.State(ID_UNDO).enabled);
+  b.Keys({VK_DOWN});
+  EXPECT_EQ(b.view().m_manY, 2) << "an arrow moves him";
+}
+
 }  // namespace
