@@ -51,6 +51,8 @@ class Bench {
   std::string Title() const { return ws.title; }
   std::string Pane(int index) const;
   std::string Board() const { return BoardPicture(view().m_board); }
+  // The cells ("x,y ") whose pixels in the painted window are not the picture of the board's tile.
+  std::string WindowCellsOutOfStep() const;
   CommandState State(UINT id);
 
   // Makes a level from rows of digits the current one and starts it with new game.
