@@ -112,18 +112,8 @@ TEST(SpecialFiles, TheCommandLineRefusesWhatIsNoRegularFileAndEnds) {
     TempFolder folder;
     const std::filesystem::path path = special.make(folder / "special.vek");
     CHeadlessWindowSystem ws;
-    AfxSetWindowSystem(&ws);
     ws.QueueAnswer(PressOk());
-    ResetGameGlobals();
-    int status = 0;
-    {
-      CVekApp app;
-      std::string program = "vek", argument = path.string();
-      char* argv[] = {program.data(), argument.data()};
-      status = app.WinMain(2, argv);
-    }
-    AfxSetWindowSystem(nullptr);
-    EXPECT_NE(status, 0);
+    EXPECT_NE(RunProgramWith(ws, path.string()), 0);
     ASSERT_FALSE(ws.modals.empty());
     EXPECT_EQ(ws.modals.back().text, special.readError(path.string()));
   }

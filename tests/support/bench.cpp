@@ -41,6 +41,20 @@ BoardGrid GridFromRows(std::initializer_list<const char*> rows) {
   return grid;
 }
 
+int RunProgramWith(CHeadlessWindowSystem& ws, const std::string& argument) {
+  AfxSetWindowSystem(&ws);
+  ResetGameGlobals();
+  int status = 0;
+  {
+    CVekApp app;
+    std::string program = "vek", word = argument;
+    char* argv[] = {program.data(), word.data(), nullptr};
+    status = app.WinMain(2, argv);
+  }
+  AfxSetWindowSystem(nullptr);
+  return status;
+}
+
 Bench::Bench(std::vector<std::string> arguments) {
   ResetGameGlobals();
   AfxSetWindowSystem(&ws);
