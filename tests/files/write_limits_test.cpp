@@ -71,33 +71,45 @@ TEST(WriteLimits, AnyNameTheFileSystemTakesCanBeSaved) {
     }
 }
 
-// A player who may write the file but not its folder: no temporary file can be made beside it, so the
-// game is written into the file itself.
-TEST(WriteLimits, AWritableFileInAFolderThatIsNotIsWrittenInPlace) {
-  TempFolder folder;
-  const std::filesystem::path inner = folder / "locked";
-  std::filesystem::create_directory(inner);
-  const std::filesystem::path path = inner / "game.vek";
-  WriteBytes(path, Bytes(5000, 7));  // longer than the game: the rest must go
-  std::filesystem::permissions(path, std::filesystem::perms::all);
-  std::filesystem::permissions(inner, std::filesystem::perms(0555));
-  const ChildResult child = RunInChild([&] {
-    // Root may write any folder: the check runs as a user who may not.
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 10;
-    Bench b;
-    b.ws.onUnexpectedModal = [](const std::string&) { std::_Exit(11); };
-    b.StartLevel(kRoom, 50);
-    b.Keys({VK_RIGHT});
-    if (!Save(b, path)) return 12;
-    if (b.ws.modals.back().kind != ModalAnswer::Kind::File) return 13;  // no file error after the dialog
-    const Bytes written = ReadBytes(path);
-    if (written.size() != 2067u + 4 * 6) return 14;
-    if (!std::equal(kSignature.begin(), kSignature.end(), written.begin())) return 15;
-    return 0;
-  });
-  std::filesystem::permissions(inner, std::filesystem::perms::all);
-  EXPECT_TRUE(child.exited && child.code == 0) << child.Describe();
-  EXPECT_EQ(ReadBytes(path).size(), 2067u + 4 * 6);
+// A player who may write the file but not replace it: in a folder he may not write in, or in a shared
+// folder (the sticky bit) where the file is another user's. The rename cannot be made, so the game is
+// written into the file itself, and nothing else is left behind.
+TEST(WriteLimits, AWritableFileThatCannotBeReplacedIsWrittenInPlace) {
+  const struct {
+    const char* name;
+    std::filesystem::perms folderPerms;
+  } cases[] = {{"a folder without the right to write", std::filesystem::perms(0555)},
+               {"a shared folder, the file another user's", std::filesystem::perms(01777)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::filesystem::path inner = folder / "locked";
+    std::filesystem::create_directory(inner);
+    const std::filesystem::path path = inner / "game.vek";
+    WriteBytes(path, Bytes(5000, 7));  // longer than the game: the rest must go
+    std::filesystem::permissions(path, std::filesystem::perms(0666));
+    std::filesystem::permissions(inner, c.folderPerms);
+    const ChildResult child = RunInChild([&] {
+      // Root may replace any file: the check runs as a user who may not.
+      if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 10;
+      Bench b;
+      b.ws.onUnexpectedModal = [](const std::string&) { std::_Exit(11); };
+      b.StartLevel(kRoom, 50);
+      b.Keys({VK_RIGHT});
+      if (!Save(b, path)) return 12;
+      if (b.ws.modals.back().kind != ModalAnswer::Kind::File) return 13;  // no file error after the dialog
+      const Bytes written = ReadBytes(path);
+      if (written.size() != 2067u + 4 * 6) return 14;
+      if (!std::equal(kSignature.begin(), kSignature.end(), written.begin())) return 15;
+      return 0;
+    });
+    std::filesystem::permissions(inner, std::filesystem::perms::all);
+    EXPECT_TRUE(child.exited && child.code == 0) << child.Describe();
+    EXPECT_EQ(ReadBytes(path).size(), 2067u + 4 * 6);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(inner)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"game.vek"}) << "no temporary file left";
+  }
 }
 
 }  // namespace
