@@ -13,7 +13,6 @@
 #include <QTest>
 #include <set>
 
-#include "files/level_set_format.h"
 #include "shell/resource_ids.h"
 #include "tests/e2e/running_game.h"
 #include "tests/e2e/test_program.h"

@@ -3,8 +3,6 @@
 // the path as they were. A link naming no file yet is written through.
 #include <functional>
 
-#include "files/level_set_format.h"
-#include "platform/file.h"
 #include "tests/files/file_bytes.h"
 #include "tests/files/game_snapshot.h"
 #include "tests/files/special_paths.h"
