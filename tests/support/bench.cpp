@@ -41,20 +41,6 @@ BoardGrid GridFromRows(std::initializer_list<const char*> rows) {
   return grid;
 }
 
-int RunProgramWith(CHeadlessWindowSystem& ws, const std::string& argument) {
-  AfxSetWindowSystem(&ws);
-  ResetGameGlobals();
-  int status = 0;
-  {
-    CVekApp app;
-    std::string program = "vek", word = argument;
-    char* argv[] = {program.data(), word.data(), nullptr};
-    status = app.WinMain(2, argv);
-  }
-  AfxSetWindowSystem(nullptr);
-  return status;
-}
-
 Bench::Bench(std::vector<std::string> arguments) {
   ResetGameGlobals();
   AfxSetWindowSystem(&ws);
@@ -133,4 +119,18 @@ void Bench::StartLevel(std::initializer_list<const char*> rows, int limit) {
   g_levelMap = GridFromRows(rows);
   g_stepLimit = limit;
   Command(ID_FILE_NEW);
+}
+
+int RunProgramWith(CHeadlessWindowSystem& ws, const std::string& argument) {
+  AfxSetWindowSystem(&ws);
+  ResetGameGlobals();
+  int status = 0;
+  {
+    CVekApp app;
+    std::string program = "vek", word = argument;
+    char* argv[] = {program.data(), word.data(), nullptr};
+    status = app.WinMain(2, argv);
+  }
+  AfxSetWindowSystem(nullptr);
+  return status;
 }

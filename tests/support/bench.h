@@ -23,10 +23,6 @@ std::string BoardPicture(const BoardGrid& grid);
 // A layout from rows of digits (shorter rows and fewer rows are padded with outside).
 BoardGrid GridFromRows(std::initializer_list<const char*> rows);
 
-// Runs the whole program, start-up to exit, on `ws` with one command-line argument, as main does;
-// the answers to its modal windows must be queued on `ws` first. Gives the exit status.
-int RunProgramWith(CHeadlessWindowSystem& ws, const std::string& argument);
-
 class Bench {
  public:
   // Starts the program with these command-line arguments (none by default).
@@ -68,3 +64,7 @@ class Bench {
  private:
   bool m_started = false;
 };
+
+// Runs the whole program, start-up to exit, on `ws` with one command-line argument, as main does;
+// the answers to its modal windows must be queued on `ws` first. Gives the exit status.
+int RunProgramWith(CHeadlessWindowSystem& ws, const std::string& argument);
