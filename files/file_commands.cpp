@@ -33,16 +33,6 @@ std::optional<std::filesystem::path> AskForPath(bool open, const std::string& de
   return dialog.GetPathName();
 }
 
-// The first `limit` bytes of a file (all of a shorter one), read up to its end: its recorded size
-// is not trusted.
-std::vector<std::uint8_t> ReadFileStart(const std::filesystem::path& path, std::size_t limit) {
-  CFile file(path, CFile::modeRead);
-  std::vector<std::uint8_t> bytes(limit);
-  bytes.resize(file.Read(bytes.data(), bytes.size()));
-  file.Close();
-  return bytes;
-}
-
 void ReportRefusedFile(const std::filesystem::path& path, const char* whatItIsNot, const std::string& why) {
   AfxMessageBox(AfxFormat("%s 已损坏，或者不是%s：%s。", path.string().c_str(), whatItIsNot, why.c_str()),
                 MB_OK | MB_ICONSTOP);
