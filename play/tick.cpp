@@ -13,6 +13,7 @@ TileCode PartnerFrame(TileCode t) {
 }  // namespace
 
 void CVekView::OnTimer(UINT nIDEvent) {
+  TakeWalkStep();
   if (m_bPlaying && !m_bEditMode) AnimateAndDraw();
   if (m_bSolvedPending) AnnounceSolved();
   // While the congratulation window is open (the offer sets m_bSolutionSaved), a nested tick makes no

@@ -1,0 +1,165 @@
+// Walks by breadth-first search over open cells; pushes by a search over (crate cell, man's side)
+// states in the order of pushes, then steps.
+#include "play/paths.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <queue>
+#include <tuple>
+
+namespace {
+constexpr int NO_CELL = -1;
+constexpr std::array<StepDirection, 4> kDirections = {StepDirection::Left, StepDirection::Up, StepDirection::Right,
+                                                      StepDirection::Down};
+
+BoardCell Neighbour(BoardCell c, StepDirection d) {
+  switch (d) {
+    case StepDirection::Left: return {c.x - 1, c.y};
+    case StepDirection::Up: return {c.x, c.y - 1};
+    case StepDirection::Right: return {c.x + 1, c.y};
+    case StepDirection::Down: return {c.x, c.y + 1};
+  }
+  return c;
+}
+
+StepDirection Opposite(StepDirection d) { return kDirections[(static_cast<std::size_t>(d) + 2) % 4]; }
+int Index(BoardCell c) { return CellIndex(c.x, c.y); }
+BoardCell CellAt(int index) { return {index / BOARD_ROWS, index % BOARD_ROWS}; }
+
+// The board as the searches see it: the man's own cell is floor once he leaves it, and one crate may be
+// lifted off to move on its own. Column 0 is never entered, as a play step never enters it.
+class Floor {
+ public:
+  Floor(const BoardGrid& board, BoardCell man) : m_board(board) {
+    if (InsideGrid(man.x, man.y)) m_board[Index(man)] = TILE_FLOOR;
+  }
+  void LiftCrate(BoardCell c) { m_board[Index(c)] -= 2; }
+  bool Open(BoardCell c) const { return InsideGrid(c.x, c.y) && c.x > 0 && IsOpen(m_board[Index(c)]); }
+  bool Crate(BoardCell c) const { return InsideGrid(c.x, c.y) && c.x > 0 && IsCrate(m_board[Index(c)]); }
+
+ private:
+  BoardGrid m_board;
+};
+
+// Breadth-first from `from` over open cells other than `blocked`: each cell's distance and the step
+// that reached it (-1 where never reached).
+struct Reach {
+  std::array<int, BOARD_CELLS> distance;
+  std::array<StepDirection, BOARD_CELLS> arrivedBy;
+};
+
+Reach WalkFrom(const Floor& floor, BoardCell from, int blocked) {
+  Reach r;
+  r.distance.fill(-1);
+  if (!InsideGrid(from.x, from.y)) return r;
+  std::queue<BoardCell> queue;
+  r.distance[Index(from)] = 0;
+  queue.push(from);
+  while (!queue.empty()) {
+    const BoardCell c = queue.front();
+    queue.pop();
+    for (StepDirection d : kDirections) {
+      const BoardCell n = Neighbour(c, d);
+      if (!floor.Open(n) || Index(n) == blocked || r.distance[Index(n)] >= 0) continue;
+      r.distance[Index(n)] = r.distance[Index(c)] + 1;
+      r.arrivedBy[Index(n)] = d;
+      queue.push(n);
+    }
+  }
+  return r;
+}
+
+// The steps to `to`, read back from a search that reached it.
+void AppendWalk(const Reach& r, BoardCell from, BoardCell to, StepPath& path) {
+  StepPath back;
+  for (BoardCell c = to; !(c == from);) {
+    const StepDirection d = r.arrivedBy[Index(c)];
+    back.push_back(d);
+    c = Neighbour(c, Opposite(d));
+  }
+  path.insert(path.end(), back.rbegin(), back.rend());
+}
+}  // namespace
+
+std::optional<StepPath> FindWalk(const BoardGrid& board, BoardCell man, BoardCell to) {
+  if (to == man) return StepPath{};
+  const Floor floor(board, man);
+  if (!floor.Open(to)) return std::nullopt;
+  const Reach r = WalkFrom(floor, man, NO_CELL);
+  if (r.distance[Index(to)] < 0) return std::nullopt;
+  StepPath path;
+  AppendWalk(r, man, to, path);
+  return path;
+}
+
+std::optional<StepPath> FindPush(const BoardGrid& board, BoardCell man, BoardCell crate, BoardCell to) {
+  Floor floor(board, man);
+  if (!floor.Crate(crate)) return std::nullopt;
+  if (to == crate) return StepPath{};
+  floor.LiftCrate(crate);
+  if (!floor.Open(to)) return std::nullopt;
+
+  // A state is the crate's cell and the side of it the man stands on; its cost is (pushes, steps).
+  // A state is reached by walking round the crate to that side or by a push, which keeps the side.
+  using Cost = std::pair<int, int>;
+  auto stateOf = [](BoardCell c, StepDirection side) { return Index(c) * 4 + static_cast<int>(side); };
+  constexpr int STATES = BOARD_CELLS * 4;
+  std::array<Cost, STATES> best;
+  best.fill({-1, -1});
+  std::array<int, STATES> cameFrom;  // the state before, or NO_CELL for a walk from the man's start
+  std::array<bool, STATES> done{};
+  using Entry = std::tuple<int, int, int>;  // pushes, steps, state
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+  auto offer = [&](int state, Cost cost, int from) {
+    if (best[state].first >= 0 && best[state] <= cost) return;
+    best[state] = cost;
+    cameFrom[state] = from;
+    open.emplace(cost.first, cost.second, state);
+  };
+  auto walkToSides = [&](BoardCell c, BoardCell from, Cost cost, int fromState) {
+    const Reach r = WalkFrom(floor, from, Index(c));
+    for (StepDirection side : kDirections) {
+      const BoardCell spot = Neighbour(c, side);
+      if (!InsideGrid(spot.x, spot.y) || r.distance[Index(spot)] < 0) continue;
+      offer(stateOf(c, side), {cost.first, cost.second + r.distance[Index(spot)]}, fromState);
+    }
+  };
+
+  walkToSides(crate, man, {0, 0}, NO_CELL);
+  int reached = NO_CELL;
+  while (!open.empty()) {
+    const auto [pushes, steps, state] = open.top();
+    open.pop();
+    if (done[state]) continue;
+    done[state] = true;
+    const BoardCell c = CellAt(state / 4);
+    const auto side = static_cast<StepDirection>(state % 4);
+    if (c == to) {
+      reached = state;
+      break;
+    }
+    const BoardCell pushedTo = Neighbour(c, Opposite(side));
+    if (floor.Open(pushedTo)) offer(stateOf(pushedTo, side), {pushes + 1, steps + 1}, state);
+    walkToSides(c, Neighbour(c, side), {pushes, steps}, state);
+  }
+  if (reached == NO_CELL) return std::nullopt;
+
+  std::vector<int> chain;
+  for (int s = reached; s != NO_CELL; s = cameFrom[s]) chain.push_back(s);
+  std::reverse(chain.begin(), chain.end());
+  StepPath path;
+  BoardCell at = man, crateAt = crate;
+  for (int s : chain) {
+    const BoardCell c = CellAt(s / 4);
+    const auto side = static_cast<StepDirection>(s % 4);
+    if (c == crateAt) {
+      AppendWalk(WalkFrom(floor, at, Index(c)), at, Neighbour(c, side), path);
+    } else {
+      path.push_back(Opposite(side));  // the push that moved the crate into c
+    }
+    at = Neighbour(c, side);
+    crateAt = c;
+  }
+  return path;
+}
