@@ -112,5 +112,4 @@ void CVekView::EndWalk() {
 void CVekView::EndMouseAction() {
   EndWalk();
   DropPick();
-  m_bDragPainting = false;
 }
