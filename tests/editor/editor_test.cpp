@@ -182,6 +182,15 @@ TEST(Editor, ADragPaintsEveryCellThePointerEntersWithoutGaps) {
   b.Idle();
   EXPECT_EQ(b.Board(), painted);
   EXPECT_EQ(b.view().m_manX, 10);
+
+  // Space in the middle of a drag chooses the next tile, and the drag goes on with it.
+  using Button = CHeadlessWindowSystem::MouseButton;
+  b.ws.MouseDown(Button::Left, {1 * CELL_PIXELS + 15, 6 * CELL_PIXELS + 15});
+  b.Key(VK_SPACE);
+  b.ws.MouseMove({3 * CELL_PIXELS + 15, 6 * CELL_PIXELS + 15});
+  b.ws.MouseUp(Button::Left, {3 * CELL_PIXELS + 15, 6 * CELL_PIXELS + 15});
+  b.Idle();
+  EXPECT_EQ(b.Board().substr(6 * 15, 15), "02220000000000\n");
 }
 
 }  // namespace
