@@ -2,7 +2,6 @@
 // states in the order of pushes, then steps.
 #include "play/paths.h"
 
-#include <algorithm>
 #include <array>
 #include <functional>
 #include <queue>
@@ -80,6 +79,83 @@ void AppendWalk(const Reach& r, BoardCell from, BoardCell to, StepPath& path) {
   }
   path.insert(path.end(), back.rbegin(), back.rend());
 }
+
+// The search over (crate cell, man's side) states; a state's cost is (pushes, steps), so states leave
+// the queue by the fewest pushes, then the fewest steps. A state is reached by walking round the
+// crate to that side, or by a push, which keeps the man on the same side.
+class PushSearch {
+ public:
+  explicit PushSearch(const Floor& floor) : m_floor(floor) {
+    m_best.fill({-1, -1});
+    m_done.fill(false);
+  }
+
+  // The first state with the crate on `to`, or NO_CELL.
+  int Run(BoardCell man, BoardCell crate, BoardCell to) {
+    WalkToSides(crate, man, {0, 0}, NO_CELL);
+    while (!m_open.empty()) {
+      const auto [pushes, steps, state] = m_open.top();
+      m_open.pop();
+      if (m_done[state]) continue;
+      m_done[state] = true;
+      const BoardCell c = CrateOf(state);
+      const StepDirection side = SideOf(state);
+      if (c == to) return state;
+      const BoardCell pushedTo = Neighbour(c, Opposite(side));
+      if (m_floor.Open(pushedTo)) Offer(StateOf(pushedTo, side), {pushes + 1, steps + 1}, state);
+      WalkToSides(c, Neighbour(c, side), {pushes, steps}, state);
+    }
+    return NO_CELL;
+  }
+
+  // The steps that lead from the start to `reached`: walks round the crate, and pushes.
+  StepPath StepsTo(int reached, BoardCell man, BoardCell crate) const {
+    std::vector<int> chain;
+    for (int s = reached; s != NO_CELL; s = m_cameFrom[s]) chain.push_back(s);
+    StepPath path;
+    BoardCell at = man, crateAt = crate;
+    for (auto s = chain.rbegin(); s != chain.rend(); ++s) {
+      const BoardCell c = CrateOf(*s);
+      const StepDirection side = SideOf(*s);
+      if (c == crateAt) AppendWalk(WalkFrom(m_floor, at, Index(c)), at, Neighbour(c, side), path);
+      else path.push_back(Opposite(side));  // the push that moved the crate into c
+      at = Neighbour(c, side);
+      crateAt = c;
+    }
+    return path;
+  }
+
+ private:
+  using Cost = std::pair<int, int>;
+  static constexpr int STATES = BOARD_CELLS * 4;
+  static int StateOf(BoardCell c, StepDirection side) { return Index(c) * 4 + static_cast<int>(side); }
+  static BoardCell CrateOf(int state) { return CellAt(state / 4); }
+  static StepDirection SideOf(int state) { return static_cast<StepDirection>(state % 4); }
+
+  void Offer(int state, Cost cost, int from) {
+    if (m_best[state].first >= 0 && m_best[state] <= cost) return;
+    m_best[state] = cost;
+    m_cameFrom[state] = from;
+    m_open.emplace(cost.first, cost.second, state);
+  }
+
+  // Every side of the crate at c the man can walk to from where he stands.
+  void WalkToSides(BoardCell c, BoardCell from, Cost cost, int fromState) {
+    const Reach r = WalkFrom(m_floor, from, Index(c));
+    for (StepDirection side : kDirections) {
+      const BoardCell spot = Neighbour(c, side);
+      if (!InsideGrid(spot.x, spot.y) || r.distance[Index(spot)] < 0) continue;
+      Offer(StateOf(c, side), {cost.first, cost.second + r.distance[Index(spot)]}, fromState);
+    }
+  }
+
+  const Floor& m_floor;
+  std::array<Cost, STATES> m_best;
+  std::array<int, STATES> m_cameFrom{};  // the state before, or NO_CELL for the walk from the start
+  std::array<bool, STATES> m_done;
+  using Entry = std::tuple<int, int, int>;  // pushes, steps, state
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> m_open;
+};
 }  // namespace
 
 std::optional<StepPath> FindWalk(const BoardGrid& board, BoardCell man, BoardCell to) {
@@ -99,67 +175,8 @@ std::optional<StepPath> FindPush(const BoardGrid& board, BoardCell man, BoardCel
   if (to == crate) return StepPath{};
   floor.LiftCrate(crate);
   if (!floor.Open(to)) return std::nullopt;
-
-  // A state is the crate's cell and the side of it the man stands on; its cost is (pushes, steps).
-  // A state is reached by walking round the crate to that side or by a push, which keeps the side.
-  using Cost = std::pair<int, int>;
-  auto stateOf = [](BoardCell c, StepDirection side) { return Index(c) * 4 + static_cast<int>(side); };
-  constexpr int STATES = BOARD_CELLS * 4;
-  std::array<Cost, STATES> best;
-  best.fill({-1, -1});
-  std::array<int, STATES> cameFrom;  // the state before, or NO_CELL for a walk from the man's start
-  std::array<bool, STATES> done{};
-  using Entry = std::tuple<int, int, int>;  // pushes, steps, state
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
-  auto offer = [&](int state, Cost cost, int from) {
-    if (best[state].first >= 0 && best[state] <= cost) return;
-    best[state] = cost;
-    cameFrom[state] = from;
-    open.emplace(cost.first, cost.second, state);
-  };
-  auto walkToSides = [&](BoardCell c, BoardCell from, Cost cost, int fromState) {
-    const Reach r = WalkFrom(floor, from, Index(c));
-    for (StepDirection side : kDirections) {
-      const BoardCell spot = Neighbour(c, side);
-      if (!InsideGrid(spot.x, spot.y) || r.distance[Index(spot)] < 0) continue;
-      offer(stateOf(c, side), {cost.first, cost.second + r.distance[Index(spot)]}, fromState);
-    }
-  };
-
-  walkToSides(crate, man, {0, 0}, NO_CELL);
-  int reached = NO_CELL;
-  while (!open.empty()) {
-    const auto [pushes, steps, state] = open.top();
-    open.pop();
-    if (done[state]) continue;
-    done[state] = true;
-    const BoardCell c = CellAt(state / 4);
-    const auto side = static_cast<StepDirection>(state % 4);
-    if (c == to) {
-      reached = state;
-      break;
-    }
-    const BoardCell pushedTo = Neighbour(c, Opposite(side));
-    if (floor.Open(pushedTo)) offer(stateOf(pushedTo, side), {pushes + 1, steps + 1}, state);
-    walkToSides(c, Neighbour(c, side), {pushes, steps}, state);
-  }
+  PushSearch search(floor);
+  const int reached = search.Run(man, crate, to);
   if (reached == NO_CELL) return std::nullopt;
-
-  std::vector<int> chain;
-  for (int s = reached; s != NO_CELL; s = cameFrom[s]) chain.push_back(s);
-  std::reverse(chain.begin(), chain.end());
-  StepPath path;
-  BoardCell at = man, crateAt = crate;
-  for (int s : chain) {
-    const BoardCell c = CellAt(s / 4);
-    const auto side = static_cast<StepDirection>(s % 4);
-    if (c == crateAt) {
-      AppendWalk(WalkFrom(floor, at, Index(c)), at, Neighbour(c, side), path);
-    } else {
-      path.push_back(Opposite(side));  // the push that moved the crate into c
-    }
-    at = Neighbour(c, side);
-    crateAt = c;
-  }
-  return path;
+  return search.StepsTo(reached, man, crate);
 }
