@@ -87,6 +87,8 @@ class CVekView : public CView {
   void EndWalk();
   // A key, a command or a level start ends what the mouse began.
   void EndMouseAction();
+  // The picked crate's mark, drawn on the window over its cell (shell/drawing.cpp).
+  void DrawPickMark(CDC* pDC, int x, int y);
 
   // The level editor (editor/).
   void OnEditLevel();
@@ -101,7 +103,6 @@ class CVekView : public CView {
   void RedrawMoveCells();
   void RedrawAroundMan();
   void RedrawCursorCells();
-  void DrawPickMark(CDC* pDC, int x, int y);
 
   // Status panes 1 (limit) and 2 (steps); an empty text for a step count of 0 unless `showZero`.
   void ShowLimitPane();
@@ -139,12 +140,6 @@ class CVekView : public CView {
   std::int32_t m_fileLevelIndex = 0;
   std::int32_t m_editTile = 0;
   std::string m_levelFilePath;
-  // The mouse's state; nothing of it is saved.
-  static constexpr std::int32_t NO_PICK = -1;
-  std::int32_t m_pickedCell = NO_PICK;  // index of the picked crate's cell
-  StepPath m_walk;                      // the steps of the walk under way
-  std::size_t m_walkNext = 0;           // the next of them
-  bool m_bDragPainting = false;         // the left button went down in the editor and is held
 
  protected:
   bool OnOwnCommand(UINT id, CmdCode code, CCmdUI* ui) override;
@@ -155,6 +150,14 @@ class CVekView : public CView {
   void AnnounceSolved();
   void AnnounceOverLimit();
   void AdvanceAutoPlay();
+
+ public:
+  // The mouse's state; nothing of it is saved.
+  static constexpr std::int32_t NO_PICK = -1;
+  std::int32_t m_pickedCell = NO_PICK;  // index of the picked crate's cell
+  StepPath m_walk;                      // the steps of the walk under way
+  std::size_t m_walkNext = 0;           // the next of them
+  bool m_bDragPainting = false;         // the left button went down in the editor and is held
 };
 
 // The status pane indexes the view writes.
