@@ -33,15 +33,6 @@ std::optional<std::filesystem::path> AskForPath(bool open, const std::string& de
   return dialog.GetPathName();
 }
 
-// The first `limit` bytes of a file (all of a shorter one).
-std::vector<std::uint8_t> ReadFileStart(const std::filesystem::path& path, std::size_t limit) {
-  CFile file(path, CFile::modeRead);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<std::uint64_t>(file.GetLength(), limit)));
-  bytes.resize(file.Read(bytes.data(), bytes.size()));
-  file.Close();
-  return bytes;
-}
-
 void ReportRefusedFile(const std::filesystem::path& path, const char* whatItIsNot, const std::string& why) {
   AfxMessageBox(AfxFormat("%s 已损坏，或者不是%s：%s。", path.string().c_str(), whatItIsNot, why.c_str()),
                 MB_OK | MB_ICONSTOP);
@@ -66,9 +57,14 @@ void CVekView::OnFileSave() {
   game.manY = m_manY;
   game.sound = m_bSound;
   game.canUndo = m_bCanUndo;
-  game.solution = m_bSolutionSaved;
+  // In the editor the man's position is the cursor: the game is saved with the man the board shows,
+  // and with its undo only while he stands where the last move left him.
+  if (m_bEditMode && FindMan(m_board, game.manX, game.manY))
+    game.canUndo = m_bCanUndo && game.manX == m_lastMove.manTo.x && game.manY == m_lastMove.manTo.y;
   const std::int32_t top = std::clamp(g_historyTop, 0, HISTORY_CAPACITY - 1);
   game.history.assign(g_history, g_history + top + 1);
+  // Only a history of one record per step replays; a loaded game whose count differs is kept for play.
+  game.solution = m_bSolutionSaved && top == 3 * (m_steps + 1);
   try {
     WriteWholeFile(*path, EncodeSavedGame(game));
   } catch (const CFileException& e) {

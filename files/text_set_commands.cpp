@@ -10,23 +10,6 @@
 #include "play/vek_view.h"
 
 namespace {
-// At most `limit` bytes of a file, read until its end: its length as the system reports it is not
-// trusted.
-std::vector<std::uint8_t> ReadAtMost(const std::filesystem::path& path, std::size_t limit) {
-  CFile file(path, CFile::modeRead);
-  std::vector<std::uint8_t> bytes;
-  std::size_t got = 0;
-  while (got < limit) {
-    bytes.resize(std::min(limit, std::max<std::size_t>(2 * got, 64 * 1024)));
-    const std::size_t n = file.Read(bytes.data() + got, bytes.size() - got);
-    got += n;
-    if (n == 0) break;
-  }
-  bytes.resize(got);
-  file.Close();
-  return bytes;
-}
-
 void PlayTextLevel(const LevelRecord& level) {
   g_stepLimit = level.stepLimit;
   g_levelMap = level.levelMap;
@@ -36,7 +19,7 @@ void PlayTextLevel(const LevelRecord& level) {
 bool CVekView::OpenTextLevelSet(const std::string& path) {
   std::vector<std::uint8_t> bytes;
   try {
-    bytes = ReadAtMost(path, MAX_TEXT_COLLECTION_BYTES + 1);
+    bytes = ReadFileStart(path, MAX_TEXT_COLLECTION_BYTES + 1);
   } catch (const CFileException& e) {
     e.ReportError();
     return true;

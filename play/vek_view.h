@@ -103,6 +103,8 @@ class CVekView : public CView {
   void OnUpdateEditLevel(CCmdUI* pCmdUI);
 
   // Drawing into the off-screen surface (shell/drawing.cpp).
+  // Draws the cells whose tile differs from the one the surface shows, and invalidates them.
+  void RedrawCellsOutOfStep();
   void DrawTile(CDC* pDC, UINT bitmapId, int x, int y);
   void RedrawBoard();
   void RedrawMoveCells();
@@ -116,6 +118,12 @@ class CVekView : public CView {
   // State, in declaration order.
   CDC m_memDC;
   CBitmap m_memBitmap;
+  // The tile each cell of the off-screen surface shows; -1 before it is first drawn.
+  BoardGrid m_shownBoard = [] {
+    BoardGrid g;
+    g.fill(-1);
+    return g;
+  }();
   std::int32_t m_bSurfaceReady = 0;
   CStatusBar* m_pStatusBar = nullptr;
   bool m_bPlaying = false;
@@ -153,6 +161,8 @@ class CVekView : public CView {
 
  private:
   void SetMainTitle(const std::string& title);
+  void DrawCell(int x, int y);
+  bool DrawCellsOutOfStep(int& minX, int& minY, int& maxX, int& maxY);
   void AnimateAndDraw();
   void AnnounceSolved();
   void AnnounceOverLimit();

@@ -30,6 +30,7 @@
 #include "platform/file.h"
 #include "platform/frame.h"
 #include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_file_types.h"
 #include "platform/qt/qt_pictures.h"
 #include "platform/qt/qt_window_system.h"
 
@@ -389,6 +390,7 @@ class ChineseFileDetails : public QIdentityProxyModel {
 QFileDialog* MakeFileDialog(const CFileDialog& dialog, QWidget* parent) {
   auto* window = new QFileDialog(parent);
   window->setOption(QFileDialog::DontUseNativeDialog);
+  TellFileTypesByName(*window);
   window->setOption(QFileDialog::DontConfirmOverwrite);
   window->setAcceptMode(dialog.m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   window->setFileMode(QFileDialog::AnyFile);

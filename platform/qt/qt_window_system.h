@@ -54,7 +54,7 @@ class CQtWindowSystem : public CWindowSystem {
  private:
   class Hooks;
   std::unique_ptr<Hooks> m_hooks;  // the keyboard filter and the idle pass
-  std::map<UINT, QTimer*> m_timers;
+  std::map<UINT, QObject*> m_timers;
   UINT m_nextTimerId = 1;
   std::string m_organisation, m_application;
   std::unique_ptr<QSettings> m_settings;  // the settings file, read once, written on flushing
