@@ -1,0 +1,317 @@
+#include "tests/soak/session.h"
+
+#include <algorithm>
+#include <array>
+
+#include "board/catalogue.h"
+#include "board/history.h"
+#include "files/level_set_format.h"
+#include "tests/files/temp_folder.h"
+
+namespace {
+
+constexpr const char* LEVEL_SAVE_NAME = "GATE";  // the save-level dialog's default name
+
+UINT KeyOfMove(char letter) {
+  switch (letter | 0x20) {
+    case 'l': return VK_LEFT;
+    case 'u': return VK_UP;
+    case 'r': return VK_RIGHT;
+    default: return VK_DOWN;
+  }
+}
+
+bool Fits(const SoakAnswer& a, ModalAnswer::Kind kind) {
+  switch (a.kind) {
+    case SoakAnswer::Kind::Ok:
+    case SoakAnswer::Kind::Cancel: return kind != ModalAnswer::Kind::File;
+    case SoakAnswer::Kind::Type: return kind == ModalAnswer::Kind::Dialog;
+    case SoakAnswer::Kind::File:
+    case SoakAnswer::Kind::NoFile: return kind == ModalAnswer::Kind::File;
+  }
+  return false;
+}
+
+// The game as a saved-game file holds it, taken the way the save command takes it.
+SavedGame CarriedState(const CVekView& v, bool solution) {
+  SavedGame g;
+  g.levelIndex = g_levelIndex;
+  g.stepLimit = g_stepLimit;
+  g.steps = v.m_steps;
+  g.levelMap = g_levelMap;
+  g.board = v.m_board;
+  g.goalMap = v.m_goalMap;
+  g.manX = v.m_manX;
+  g.manY = v.m_manY;
+  g.sound = v.m_bSound;
+  g.canUndo = v.m_bCanUndo;
+  g.solution = solution;
+  const std::int32_t top = std::clamp(g_historyTop, 0, HISTORY_CAPACITY - 1);
+  g.history.assign(g_history, g_history + top + 1);
+  return g;
+}
+
+int Count(const BoardGrid& grid, bool (*is)(TileCode)) {
+  return static_cast<int>(std::count_if(grid.begin(), grid.end(), is));
+}
+
+const std::array<CPixels, TILE_CODE_COUNT>& TilePictures() {
+  static const std::array<CPixels, TILE_CODE_COUNT> pictures = [] {
+    std::array<CPixels, TILE_CODE_COUNT> p;
+    for (int t = 0; t < TILE_CODE_COUNT; ++t) p[static_cast<std::size_t>(t)] = AfxGetWindowSystem().LoadPicture(g_tileBitmapIds[static_cast<std::size_t>(t)]);
+    return p;
+  }();
+  return pictures;
+}
+
+bool CellShows(const CPixels& image, int x, int y, const CPixels& picture) {
+  for (int py = 0; py < CELL_PIXELS; ++py)
+    for (int px = 0; px < CELL_PIXELS; ++px)
+      if (image.At(x * CELL_PIXELS + px, y * CELL_PIXELS + py) != picture.At(px, py)) return false;
+  return true;
+}
+
+// The tile whose picture a cell of the window shows, or -1.
+int TileShown(const CPixels& image, int x, int y) {
+  for (int t = 0; t < TILE_CODE_COUNT; ++t)
+    if (CellShows(image, x, y, TilePictures()[static_cast<std::size_t>(t)])) return t;
+  return -1;
+}
+
+std::string Cell(int x, int y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
+
+SoakFailure Fail(SoakFault fault, std::string what) { return {fault, std::move(what)}; }
+
+}  // namespace
+
+const char* SoakFaultName(SoakFault fault) {
+  switch (fault) {
+    case SoakFault::None: return "none";
+    case SoakFault::ErrorMessage: return "error message";
+    case SoakFault::TileCode: return "tile code";
+    case SoakFault::Man: return "man";
+    case SoakFault::Crates: return "crates";
+    case SoakFault::Goals: return "goals";
+    case SoakFault::Steps: return "steps";
+    case SoakFault::History: return "history";
+    case SoakFault::Pixels: return "pixels";
+    case SoakFault::RoundTrip: return "round trip";
+    case SoakFault::LevelSet: return "level set";
+  }
+  return "?";
+}
+
+SoakSession::SoakSession(std::filesystem::path folder) : m_folder(std::move(folder)) {
+  m_bench.ws.onUnexpectedModal = [](const std::string&) {};  // a window nobody answers is cancelled
+  m_bench.ws.answerUnqueued = [this](const ModalRecord& shown) { return Answer(shown); };
+}
+
+std::optional<ModalAnswer> SoakSession::Answer(const ModalRecord& shown) {
+  if (!m_action) return std::nullopt;
+  if (m_nextAnswer == m_action->answers.size()) {
+    if (!m_chooser || !*m_chooser) return std::nullopt;
+    m_action->answers.push_back((*m_chooser)(shown, *m_action));
+    if (m_sink && *m_sink) (*m_sink)(m_action->answers.back());
+  }
+  const SoakAnswer a = m_action->answers[m_nextAnswer];
+  if (!Fits(a, shown.kind)) return std::nullopt;
+  ++m_nextAnswer;
+  switch (a.kind) {
+    case SoakAnswer::Kind::Ok: return shown.kind == ModalAnswer::Kind::Dialog ? DialogOk() : PressOk();
+    case SoakAnswer::Kind::Cancel: return shown.kind == ModalAnswer::Kind::Dialog ? DialogCancel() : PressCancel();
+    case SoakAnswer::Kind::Type: return TypeAndOk(a.control, a.text);
+    case SoakAnswer::Kind::NoFile: return CancelFile();
+    case SoakAnswer::Kind::File: break;
+  }
+  const std::filesystem::path path = m_folder / a.text;
+  if (!shown.open) {
+    // What the game writes now is what it must read back: its state as the dialog closes.
+    std::error_code ignored;
+    if (shown.defaultName == LEVEL_SAVE_NAME) {
+      const std::uintmax_t length = std::filesystem::exists(path) ? std::filesystem::file_size(path, ignored) : 0;
+      m_levels.push_back({path, length});
+    } else {
+      const CVekView& v = m_bench.view();
+      m_saves.push_back({path, CarriedState(v, v.m_bSolutionSaved), v.m_bEditMode});
+    }
+  }
+  return ChooseFile(path);
+}
+
+void SoakSession::Perform(const SoakAction& action) {
+  switch (action.kind) {
+    case SoakAction::Kind::Key: m_bench.Key(action.code, action.modifiers); break;
+    case SoakAction::Kind::Command: m_bench.Command(action.code); break;
+    case SoakAction::Kind::Clock: m_bench.Advance(action.code); break;
+    case SoakAction::Kind::Keys:
+      for (char letter : action.moves) {
+        m_bench.Key(KeyOfMove(letter));
+        m_bench.Tick();
+      }
+      break;
+  }
+}
+
+SoakFailure SoakSession::Run(SoakAction& action, const Chooser& chooser, const AnswerSink& sink) {
+  ++m_actions;
+  CHeadlessWindowSystem& ws = m_bench.ws;
+  ws.modals.clear();
+  ws.invalidations.clear();
+  ws.beeps.clear();
+  m_saves.clear();
+  m_levels.clear();
+  m_action = &action;
+  m_nextAnswer = 0;
+  m_chooser = &chooser;
+  m_sink = &sink;
+  const std::uint64_t ticksBefore = ws.NowMs() / GAME_TICK_MS;
+  Perform(action);
+  m_action = nullptr;
+  const bool ticked = ws.NowMs() / GAME_TICK_MS != ticksBefore;
+  // A command other than undo and sound may bring another level or another file's board.
+  const bool undoOrSound = action.kind == SoakAction::Kind::Command ? action.code == ID_UNDO || action.code == ID_SOUND
+                                                                     : action.code == 'B' && action.modifiers == MOD_ALT;
+  if ((action.kind == SoakAction::Kind::Command || action.modifiers != 0) && !undoOrSound) m_hasBaseline = false;
+
+  if (SoakFailure f = CheckMessages()) return f;
+  if (SoakFailure f = CheckLevelSaves()) return f;
+  if (SoakFailure f = ReopenSaves()) return f;
+  if (SoakFailure f = CheckBoard()) return f;
+  if (ticked)
+    if (SoakFailure f = CheckPixels()) return f;
+  return {};
+}
+
+SoakFailure SoakSession::CheckMessages() {
+  for (const ModalRecord& m : m_bench.ws.modals)
+    if (m.kind == ModalAnswer::Kind::Message && (m.type & MB_ICONMASK) == MB_ICONSTOP)
+      return Fail(SoakFault::ErrorMessage, m.caption + ": " + m.text);
+  return {};
+}
+
+void SoakSession::NoteWritten(const std::filesystem::path& path) {
+  const std::string name = path.filename().string();
+  if (std::filesystem::is_regular_file(path) && std::find(m_written.begin(), m_written.end(), name) == m_written.end())
+    m_written.push_back(name);
+}
+
+SoakFailure SoakSession::CheckLevelSaves() {
+  for (const PendingLevel& level : m_levels) {
+    NoteWritten(level.path);
+    const std::vector<std::uint8_t> bytes = ReadBytes(level.path);
+    if (bytes.size() != level.lengthBefore + LEVEL_RECORD_BYTES)
+      return Fail(SoakFault::LevelSet, level.path.filename().string() + " grew from " + std::to_string(level.lengthBefore) +
+                                           " to " + std::to_string(bytes.size()) + " bytes, not by one record");
+    const std::span<const std::uint8_t> last(bytes.data() + level.lengthBefore, LEVEL_RECORD_BYTES);
+    const LevelRecordDecoding decoded = DecodeLevelRecord(last, {});
+    if (!decoded.record) return Fail(SoakFault::LevelSet, level.path.filename().string() + ": " + decoded.error);
+    if (decoded.record->stepLimit != g_stepLimit || decoded.record->levelMap != g_levelMap)
+      return Fail(SoakFault::LevelSet, level.path.filename().string() + ": the record appended is not the canvas with its limit");
+  }
+  return {};
+}
+
+// Every saved game is opened again at once; the game then goes on from the file, as a player's would.
+SoakFailure SoakSession::ReopenSaves() {
+  Bench& b = m_bench;
+  for (const PendingSave& save : m_saves) {
+    NoteWritten(save.path);
+    const std::string name = save.path.filename().string();
+    if (!b.State(ID_FILE_OPEN).enabled) continue;
+    b.ws.modals.clear();
+    b.ws.QueueAnswer(ChooseFile(save.path));
+    b.Command(ID_FILE_OPEN);
+    if (SoakFailure f = CheckMessages()) return Fail(SoakFault::RoundTrip, "reopening " + name + ": " + f.what);
+    const CVekView& v = b.view();
+    const SavedGame& e = save.expected;
+    const SavedGame now = CarriedState(v, e.solution);
+    const auto differs = [&](const std::string& field) { return Fail(SoakFault::RoundTrip, name + " reopens with another " + field); };
+    if (now.levelIndex != e.levelIndex) return differs("level index");
+    if (now.stepLimit != e.stepLimit) return differs("step limit");
+    if (now.steps != e.steps) return differs("step count");
+    if (now.levelMap != e.levelMap) return differs("start layout");
+    if (now.goalMap != e.goalMap) return differs("goal map");
+    if (now.sound != e.sound) return differs("sound setting");
+    if (now.history != e.history) return differs("history");
+    if (v.m_bReplay != e.solution) return differs("mode");
+    if (!e.solution && v.m_bCanUndo != (e.canUndo && e.HistoryTop() > 3)) return differs("undo offer");
+    // The editor's board holds its paint and its cursor, not a man: what reopens is checked as play.
+    if (!save.fromEditor) {
+      if (now.board != e.board) return differs("board:\n" + BoardPicture(now.board) + "saved from\n" + BoardPicture(e.board));
+      if (now.manX != e.manX || now.manY != e.manY) return differs("man");
+    }
+    m_hasBaseline = false;
+  }
+  return {};
+}
+
+void SoakSession::TakeBaseline() {
+  const CVekView& v = m_bench.view();
+  m_hasBaseline = true;
+  m_men = Count(v.m_board, IsMan);
+  m_crates = Count(v.m_board, IsCrate);
+  m_goals = v.m_goalMap;
+}
+
+SoakFailure SoakSession::CheckBoard() {
+  const CVekView& v = m_bench.view();
+  const std::pair<const BoardGrid*, const char*> grids[] = {{&v.m_board, "board"}, {&v.m_goalMap, "goal map"}, {&g_levelMap, "start layout"}};
+  for (const auto& [grid, name] : grids)
+    for (int i = 0; i < BOARD_CELLS; ++i)
+      if (!IsTileCode((*grid)[static_cast<std::size_t>(i)]))
+        return Fail(SoakFault::TileCode, std::string(name) + " cell " + Cell(i / BOARD_ROWS, i % BOARD_ROWS) + " holds code " +
+                                             std::to_string((*grid)[static_cast<std::size_t>(i)]));
+
+  if (v.m_bReplay) {
+    if (v.m_steps < 0 || v.m_steps > g_replaySteps)
+      return Fail(SoakFault::Steps, "replay at step " + std::to_string(v.m_steps) + " of " + std::to_string(g_replaySteps));
+    m_hasBaseline = false;
+    return {};
+  }
+  if (!v.m_bPlaying || v.m_bEditMode) {
+    m_hasBaseline = false;
+    return {};
+  }
+  // A level starts afresh (or a file brought another): what it holds then is what it keeps.
+  if (!m_hasBaseline || (v.m_steps == 0 && g_historyTop == 3) || v.m_goalMap != m_goals) TakeBaseline();
+
+  const std::string where = "\n" + m_bench.Board();
+  const int men = Count(v.m_board, IsMan);
+  if (m_men == 1) {
+    if (men != 1) return Fail(SoakFault::Man, std::to_string(men) + " men on the board" + where);
+    if (!InsideGrid(v.m_manX, v.m_manY) || !IsMan(v.m_board[CellIndex(v.m_manX, v.m_manY)]))
+      return Fail(SoakFault::Man, "the man is at " + Cell(v.m_manX, v.m_manY) + " but not drawn there" + where);
+  } else if (men != m_men) {
+    return Fail(SoakFault::Man, std::to_string(men) + " men on the board, the level began with " + std::to_string(m_men) + where);
+  }
+  if (const int crates = Count(v.m_board, IsCrate); crates != m_crates)
+    return Fail(SoakFault::Crates, std::to_string(crates) + " crates, the level began with " + std::to_string(m_crates) + where);
+  for (int i = 0; i < BOARD_CELLS; ++i) {
+    const TileCode tile = v.m_board[static_cast<std::size_t>(i)];
+    const bool goal = v.m_goalMap[static_cast<std::size_t>(i)] == TILE_GOAL;
+    const bool showsGoal = tile == TILE_GOAL || tile == TILE_CRATE_ON_GOAL;
+    if (goal ? !(showsGoal || IsMan(tile)) : showsGoal)
+      return Fail(SoakFault::Goals, "cell " + Cell(i / BOARD_ROWS, i % BOARD_ROWS) + " shows tile " + std::to_string(tile) +
+                                        (goal ? " on a goal" : " off the goals") + where);
+  }
+  if (v.m_steps < 0 || v.m_steps > g_stepLimit + 1)
+    return Fail(SoakFault::Steps, "step count " + std::to_string(v.m_steps) + " outside 0.." + std::to_string(g_stepLimit + 1));
+  if (g_historyTop != 3 * (v.m_steps + 1))
+    return Fail(SoakFault::History, "history top " + std::to_string(g_historyTop) + " at step " + std::to_string(v.m_steps));
+  return {};
+}
+
+SoakFailure SoakSession::CheckPixels() {
+  const CVekView& v = m_bench.view();
+  const CPixels& window = v.WindowImage();
+  if (window.width < BOARD_WIDTH_PIXELS || window.height < BOARD_HEIGHT_PIXELS) return {};
+  for (int x = 0; x < BOARD_COLUMNS; ++x)
+    for (int y = 0; y < BOARD_ROWS; ++y) {
+      if (v.m_bEditMode && x == v.m_manX && y == v.m_manY) continue;  // the cursor's square is drawn over it
+      const TileCode tile = v.m_board[CellIndex(x, y)];
+      if (!CellShows(window, x, y, TilePictures()[static_cast<std::size_t>(tile)]))
+        return Fail(SoakFault::Pixels, "after a tick the window shows tile " + std::to_string(TileShown(window, x, y)) + " at " +
+                                           Cell(x, y) + ", the board holds " + std::to_string(tile) + "\n" + m_bench.Board());
+    }
+  return {};
+}
