@@ -63,9 +63,14 @@ void CVekView::OnFileSave() {
   game.manY = m_manY;
   game.sound = m_bSound;
   game.canUndo = m_bCanUndo;
-  game.solution = m_bSolutionSaved;
+  // In the editor the man's position is the cursor: the game is saved with the man the board shows,
+  // and with its undo only while he stands where the last move left him.
+  if (m_bEditMode && FindMan(m_board, game.manX, game.manY))
+    game.canUndo = m_bCanUndo && game.manX == m_lastMove.manTo.x && game.manY == m_lastMove.manTo.y;
   const std::int32_t top = std::clamp(g_historyTop, 0, HISTORY_CAPACITY - 1);
   game.history.assign(g_history, g_history + top + 1);
+  // Only a history of one record per step replays; a loaded game whose count differs is kept for play.
+  game.solution = m_bSolutionSaved && top == 3 * (m_steps + 1);
   try {
     WriteWholeFile(*path, EncodeSavedGame(game));
   } catch (const CFileException& e) {

@@ -83,6 +83,8 @@ class CVekView : public CView {
   void RedrawMoveCells();
   void RedrawAroundMan();
   void RedrawCursorCells();
+  // Draws the cells whose tile differs from the one the surface shows, and invalidates them.
+  void RedrawCellsOutOfStep();
 
   // Status panes 1 (limit) and 2 (steps); an empty text for a step count of 0 unless `showZero`.
   void ShowLimitPane();
@@ -120,12 +122,20 @@ class CVekView : public CView {
   std::int32_t m_fileLevelIndex = 0;
   std::int32_t m_editTile = 0;
   std::string m_levelFilePath;
+  // The tile each cell of the off-screen surface shows; -1 before it is first drawn.
+  BoardGrid m_shownBoard = [] {
+    BoardGrid g;
+    g.fill(-1);
+    return g;
+  }();
 
  protected:
   bool OnOwnCommand(UINT id, CmdCode code, CCmdUI* ui) override;
 
  private:
   void SetMainTitle(const std::string& title);
+  void DrawCell(int x, int y);
+  bool DrawCellsOutOfStep(int& minX, int& minY, int& maxX, int& maxY);
   void AnimateAndDraw();
   void AnnounceSolved();
   void AnnounceOverLimit();
