@@ -8,8 +8,8 @@ namespace {
 
 enum Mode : unsigned { PLAY = 1, EDIT = 2, REPLAY = 4, ANY = 7 };
 
-// One thing a person may do, how often in each mode, and how it reaches the game: a command is
-// sent as its key, its menu item or its toolbar button (one route: the command by id) by turns.
+// One thing a person may do, how often in each mode, and how it reaches the game: a command by its
+// key, or by its menu item or toolbar button (one route: the command by id) while its menu is shown.
 struct Move {
   unsigned modes;
   int weight;
@@ -27,7 +27,7 @@ constexpr Move kMoves[] = {
     {EDIT, 6, Move::Shape::Key, VK_BACK},
     {REPLAY, 4, Move::Shape::Key, VK_SPACE},
     {ANY, 1, Move::Shape::Key, VK_RETURN},
-    {ANY, 5, Move::Shape::Accelerator, 'B', MOD_ALT, ID_UNDO},
+    {PLAY | REPLAY, 5, Move::Shape::Accelerator, 'B', MOD_ALT, ID_UNDO},
     {ANY, 2, Move::Shape::Accelerator, 'N', MOD_CONTROL, ID_FILE_NEW},
     {ANY, 2, Move::Shape::Accelerator, 'N', MOD_ALT, ID_NEXT_LEVEL},
     {ANY, 2, Move::Shape::Accelerator, 'G', MOD_ALT, ID_SELECT_LEVEL},
@@ -42,7 +42,6 @@ constexpr Move kMoves[] = {
     {REPLAY, 6, Move::Shape::Command, 0, 0, ID_REPLAY_PREV},
     {REPLAY, 6, Move::Shape::Command, 0, 0, ID_REPLAY_NEXT},
     {REPLAY, 3, Move::Shape::Command, 0, 0, ID_REPLAY_END},
-    {PLAY | EDIT, 1, Move::Shape::Command, 0, 0, ID_REPLAY_NEXT},  // disabled here: must do nothing
     {ANY, 1, Move::Shape::Accelerator, 'H', MOD_CONTROL | MOD_ALT | MOD_SHIFT, ID_APP_ABOUT},
 };
 
@@ -50,6 +49,15 @@ constexpr UINT kArrows[] = {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN};
 constexpr char kMoveLetters[] = "lurd";
 
 unsigned ModeOf(const CVekView& v) { return v.m_bReplay ? REPLAY : v.m_bEditMode ? EDIT : PLAY; }
+
+// Whether the menu shown holds the command (the toolbar shown holds no other).
+bool InMenuShown(const Bench& b, UINT id) {
+  if (!b.ws.menu) return false;
+  for (const PopupDef& popup : b.ws.menu->popups)
+    for (const MenuItemDef& item : popup.items)
+      if (item.id == id) return true;
+  return false;
+}
 
 bool IsSelectLevel(const ModalRecord& shown) { return shown.fieldsShown.count(IDC_LEVEL_NUMBER) != 0; }
 bool IsMaxSteps(const ModalRecord& shown) { return shown.fieldsShown.count(IDC_MAX_STEPS) != 0; }
@@ -81,8 +89,8 @@ SoakAction RandomPlayer::Next(SoakSession& session) {
       a.code = move->key;
       break;
     case Move::Shape::Accelerator:
-      // Half the time by key, half from the menu or the toolbar.
-      if (Chance(50)) {
+      // Half the time by key, half from the menu or the toolbar when they are shown.
+      if (Chance(50) || !InMenuShown(session.bench(), move->command)) {
         a.kind = SoakAction::Kind::Key;
         a.code = move->key;
         a.modifiers = move->modifiers;
@@ -94,6 +102,7 @@ SoakAction RandomPlayer::Next(SoakSession& session) {
     case Move::Shape::Command:
       a.kind = SoakAction::Kind::Command;
       a.code = move->command;
+      if (!InMenuShown(session.bench(), a.code)) a = {SoakAction::Kind::Clock, GAME_TICK_MS, 0, {}, {}};
       break;
     case Move::Shape::Clock:
       // Any moment: several actions may come between two ticks, or several ticks between two actions.

@@ -82,6 +82,22 @@ std::string Cell(int x, int y) { return "(" + std::to_string(x) + "," + std::to_
 
 SoakFailure Fail(SoakFault fault, std::string what) { return {fault, std::move(what)}; }
 
+bool ManWhereDrawn(const CVekView& v) {
+  return InsideGrid(v.m_manX, v.m_manY) && IsMan(v.m_board[CellIndex(v.m_manX, v.m_manY)]);
+}
+
+// The first cell whose tile does not fit the goal map (a goal shows a goal, a crate on it or the
+// man; any other cell neither of the first two), or -1.
+int FirstCellOffItsGoal(const CVekView& v) {
+  for (int i = 0; i < BOARD_CELLS; ++i) {
+    const TileCode tile = v.m_board[static_cast<std::size_t>(i)];
+    const bool goal = v.m_goalMap[static_cast<std::size_t>(i)] == TILE_GOAL;
+    const bool showsGoal = tile == TILE_GOAL || tile == TILE_CRATE_ON_GOAL;
+    if (goal ? !(showsGoal || IsMan(tile)) : showsGoal) return i;
+  }
+  return -1;
+}
+
 }  // namespace
 
 const char* SoakFaultName(SoakFault fault) {
@@ -176,16 +192,23 @@ SoakFailure SoakSession::Run(SoakAction& action, const Chooser& chooser, const A
   if (SoakFailure f = CheckMessages()) return f;
   if (SoakFailure f = CheckLevelSaves()) return f;
   if (SoakFailure f = ReopenSaves()) return f;
-  if (SoakFailure f = CheckBoard()) return f;
+  const bool tickDriven = action.kind == SoakAction::Kind::Clock || action.kind == SoakAction::Kind::Keys;
+  if (SoakFailure f = CheckBoard(tickDriven)) return f;
   if (ticked)
     if (SoakFailure f = CheckPixels()) return f;
   return {};
 }
 
+// No file the game wrote is refused. One refusal is right: the next level of a set whose file has
+// since been saved over with a game, whose bytes are no level records.
 SoakFailure SoakSession::CheckMessages() {
-  for (const ModalRecord& m : m_bench.ws.modals)
-    if (m.kind == ModalAnswer::Kind::Message && (m.type & MB_ICONMASK) == MB_ICONSTOP)
-      return Fail(SoakFault::ErrorMessage, m.caption + ": " + m.text);
+  const std::string& set = m_bench.view().m_levelFilePath;
+  const bool setIsAGame = !set.empty() && HasSavedGameSignature(ReadBytes(set));
+  for (const ModalRecord& m : m_bench.ws.modals) {
+    if (m.kind != ModalAnswer::Kind::Message || (m.type & MB_ICONMASK) != MB_ICONSTOP) continue;
+    if (setIsAGame && m.text.starts_with(set + " 已损坏，或者不是关卡文件")) continue;
+    return Fail(SoakFault::ErrorMessage, m.caption + ": " + m.text);
+  }
   return {};
 }
 
@@ -214,8 +237,12 @@ SoakFailure SoakSession::CheckLevelSaves() {
 // Every saved game is opened again at once; the game then goes on from the file, as a player's would.
 SoakFailure SoakSession::ReopenSaves() {
   Bench& b = m_bench;
-  for (const PendingSave& save : m_saves) {
+  for (std::size_t i = 0; i < m_saves.size(); ++i) {
+    const PendingSave& save = m_saves[i];
     NoteWritten(save.path);
+    // A file saved again within the action holds only its last save.
+    const auto later = m_saves.begin() + static_cast<std::ptrdiff_t>(i) + 1;
+    if (std::any_of(later, m_saves.end(), [&](const PendingSave& s) { return s.path == save.path; })) continue;
     const std::string name = save.path.filename().string();
     if (!b.State(ID_FILE_OPEN).enabled) continue;
     b.ws.modals.clear();
@@ -234,9 +261,10 @@ SoakFailure SoakSession::ReopenSaves() {
     if (now.sound != e.sound) return differs("sound setting");
     if (now.history != e.history) return differs("history");
     if (v.m_bReplay != e.solution) return differs("mode");
-    if (!e.solution && v.m_bCanUndo != (e.canUndo && e.HistoryTop() > 3)) return differs("undo offer");
-    // The editor's board holds its paint and its cursor, not a man: what reopens is checked as play.
+    // The editor's board holds its paint and its cursor, not a man, and its undo may no longer fit the
+    // board: what reopens from it is checked as play.
     if (!save.fromEditor) {
+      if (!e.solution && v.m_bCanUndo != (e.canUndo && e.HistoryTop() > 3)) return differs("undo offer");
       if (now.board != e.board) return differs("board:\n" + BoardPicture(now.board) + "saved from\n" + BoardPicture(e.board));
       if (now.manX != e.manX || now.manY != e.manY) return differs("man");
     }
@@ -245,15 +273,24 @@ SoakFailure SoakSession::ReopenSaves() {
   return {};
 }
 
-void SoakSession::TakeBaseline() {
+SoakFailure SoakSession::TakeBaseline() {
   const CVekView& v = m_bench.view();
   m_hasBaseline = true;
-  m_men = Count(v.m_board, IsMan);
+  const int men = Count(v.m_board, IsMan);
+  m_regular = men == 1 && ManWhereDrawn(v);
+  // A layout painted without one man plays by its own rules (the man stays where the last level left
+  // him, whatever stands there): only its counts and history are checked. A game that went on from
+  // elsewhere with one man drawn must have him there.
+  if (men == 1 && !m_regular && v.m_steps > 0)
+    return Fail(SoakFault::Man, "the man is at " + Cell(v.m_manX, v.m_manY) + " but not drawn there\n" + m_bench.Board());
   m_crates = Count(v.m_board, IsCrate);
   m_goals = v.m_goalMap;
+  m_goalsAgree = FirstCellOffItsGoal(v) < 0;
+  m_stepsWithinLimit = v.m_steps <= g_stepLimit + 1;
+  return {};
 }
 
-SoakFailure SoakSession::CheckBoard() {
+SoakFailure SoakSession::CheckBoard(bool tickDriven) {
   const CVekView& v = m_bench.view();
   const std::pair<const BoardGrid*, const char*> grids[] = {{&v.m_board, "board"}, {&v.m_goalMap, "goal map"}, {&g_levelMap, "start layout"}};
   for (const auto& [grid, name] : grids)
@@ -272,30 +309,32 @@ SoakFailure SoakSession::CheckBoard() {
     m_hasBaseline = false;
     return {};
   }
-  // A level starts afresh (or a file brought another): what it holds then is what it keeps.
-  if (!m_hasBaseline || (v.m_steps == 0 && g_historyTop == 3) || v.m_goalMap != m_goals) TakeBaseline();
+  // A level starts afresh, or a tick brought the next one: what it holds then is what it keeps.
+  if (!m_hasBaseline || (v.m_steps == 0 && g_historyTop == 3) || (tickDriven && v.m_goalMap != m_goals))
+    if (SoakFailure f = TakeBaseline()) return f;
 
   const std::string where = "\n" + m_bench.Board();
+  if (!m_regular) return CheckSteps();
   const int men = Count(v.m_board, IsMan);
-  if (m_men == 1) {
-    if (men != 1) return Fail(SoakFault::Man, std::to_string(men) + " men on the board" + where);
-    if (!InsideGrid(v.m_manX, v.m_manY) || !IsMan(v.m_board[CellIndex(v.m_manX, v.m_manY)]))
-      return Fail(SoakFault::Man, "the man is at " + Cell(v.m_manX, v.m_manY) + " but not drawn there" + where);
-  } else if (men != m_men) {
-    return Fail(SoakFault::Man, std::to_string(men) + " men on the board, the level began with " + std::to_string(m_men) + where);
-  }
+  if (men != 1) return Fail(SoakFault::Man, std::to_string(men) + " men on the board" + where);
+  if (!ManWhereDrawn(v)) return Fail(SoakFault::Man, "the man is at " + Cell(v.m_manX, v.m_manY) + " but not drawn there" + where);
   if (const int crates = Count(v.m_board, IsCrate); crates != m_crates)
     return Fail(SoakFault::Crates, std::to_string(crates) + " crates, the level began with " + std::to_string(m_crates) + where);
-  for (int i = 0; i < BOARD_CELLS; ++i) {
-    const TileCode tile = v.m_board[static_cast<std::size_t>(i)];
-    const bool goal = v.m_goalMap[static_cast<std::size_t>(i)] == TILE_GOAL;
-    const bool showsGoal = tile == TILE_GOAL || tile == TILE_CRATE_ON_GOAL;
-    if (goal ? !(showsGoal || IsMan(tile)) : showsGoal)
-      return Fail(SoakFault::Goals, "cell " + Cell(i / BOARD_ROWS, i % BOARD_ROWS) + " shows tile " + std::to_string(tile) +
-                                        (goal ? " on a goal" : " off the goals") + where);
-  }
-  if (v.m_steps < 0 || v.m_steps > g_stepLimit + 1)
+  if (v.m_goalMap != m_goals) return Fail(SoakFault::Goals, "the goal map changed within the level" + where);
+  // A game the editor saved may hold paint over its goals; a level that began in order stays so.
+  if (const int i = FirstCellOffItsGoal(v); m_goalsAgree && i >= 0)
+    return Fail(SoakFault::Goals, "cell " + Cell(i / BOARD_ROWS, i % BOARD_ROWS) + " shows tile " +
+                                      std::to_string(v.m_board[static_cast<std::size_t>(i)]) + " against the goal map" + where);
+  return CheckSteps();
+}
+
+SoakFailure SoakSession::CheckSteps() {
+  const CVekView& v = m_bench.view();
+  if (v.m_steps < 0 || (m_stepsWithinLimit && v.m_steps > g_stepLimit + 1))
     return Fail(SoakFault::Steps, "step count " + std::to_string(v.m_steps) + " outside 0.." + std::to_string(g_stepLimit + 1));
+  if (v.m_steps > g_stepLimit && !v.m_bOverLimit)
+    return Fail(SoakFault::Steps, "step count " + std::to_string(v.m_steps) + " past the limit " + std::to_string(g_stepLimit) +
+                                      " and no restart pending");
   if (g_historyTop != 3 * (v.m_steps + 1))
     return Fail(SoakFault::History, "history top " + std::to_string(g_historyTop) + " at step " + std::to_string(v.m_steps));
   return {};

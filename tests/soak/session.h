@@ -52,11 +52,12 @@ class SoakSession {
   std::optional<ModalAnswer> Answer(const ModalRecord& shown);
   void Perform(const SoakAction& action);
   SoakFailure CheckMessages();
-  SoakFailure CheckBoard();
+  SoakFailure CheckBoard(bool tickDriven);
   SoakFailure CheckPixels();
   SoakFailure CheckLevelSaves();
   SoakFailure ReopenSaves();
-  void TakeBaseline();
+  SoakFailure TakeBaseline();
+  SoakFailure CheckSteps();
   void NoteWritten(const std::filesystem::path& path);
 
   Bench m_bench;
@@ -74,6 +75,9 @@ class SoakSession {
 
   // The level in play as it began: what no step may change.
   bool m_hasBaseline = false;
-  int m_men = 0, m_crates = 0;
+  bool m_regular = true;  // one man, drawn where the game has him
+  int m_crates = 0;
   BoardGrid m_goals{};
+  bool m_goalsAgree = true;        // the board fitted the goal map
+  bool m_stepsWithinLimit = true;  // the count was at most the limit + 1 (a file may carry more)
 };

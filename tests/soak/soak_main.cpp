@@ -26,7 +26,22 @@ constexpr int EXIT_PASSED = 0;
 constexpr int EXIT_FAULT_BASE = 10;  // + the SoakFault
 constexpr int EXIT_CRASHED = 99;     // a sanitizer report, a signal, a hang
 
-int ReplayHere(const std::vector<SoakAction>& recorded, bool verbose) {
+// How a replay failed, kept coarse enough that a shorter sequence breaking the same rule matches:
+// the kind of fault and the first line of its message without numbers (cells, counts, folders).
+struct Outcome {
+  int status = EXIT_PASSED;
+  std::string rule;
+  friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+std::string Rule(const SoakFailure& f) {
+  std::string rule = std::string(SoakFaultName(f.fault)) + ": ";
+  for (char c : f.what.substr(0, f.what.find('\n')))
+    if (c < '0' || c > '9') rule += c;
+  return rule;
+}
+
+Outcome ReplayHere(const std::vector<SoakAction>& recorded, bool verbose) {
   TempFolder folder;
   SoakSession session(folder.path());
   std::vector<SoakAction> actions = recorded;
@@ -35,30 +50,41 @@ int ReplayHere(const std::vector<SoakAction>& recorded, bool verbose) {
       if (verbose)
         std::fprintf(stderr, "soak: action %zu (%s) breaks %s: %s\n", i + 1, FormatAction(actions[i]).c_str(),
                      SoakFaultName(f.fault), f.what.c_str());
-      return EXIT_FAULT_BASE + static_cast<int>(f.fault);
+      return {EXIT_FAULT_BASE + static_cast<int>(f.fault), Rule(f)};
     }
-  return EXIT_PASSED;
+  return {};
 }
 
 // Replays in a child process, so a crash or a sanitizer's abort is an answer too.
-int ReplayInChild(const std::vector<SoakAction>& actions) {
+Outcome ReplayInChild(const std::vector<SoakAction>& actions) {
+  int pipe[2];
+  if (::pipe(pipe) != 0) return {EXIT_CRASHED, "no pipe"};
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {
+    ::close(pipe[0]);
     alarm(60);
-    // The child's output would bury the shrinker's: only its status counts.
+    // The child's output would bury the shrinker's: only its outcome counts.
     if (std::freopen("/dev/null", "w", stderr) == nullptr) _exit(EXIT_CRASHED);
-    _exit(ReplayHere(actions, false));
+    const Outcome outcome = ReplayHere(actions, false);
+    if (::write(pipe[1], outcome.rule.data(), outcome.rule.size()) < 0) _exit(EXIT_CRASHED);
+    _exit(outcome.status);
   }
+  ::close(pipe[1]);
+  std::string rule;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) rule.append(buffer, static_cast<std::size_t>(n));
+  ::close(pipe[0]);
   int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) return EXIT_CRASHED;
-  if (!WIFEXITED(status)) return EXIT_CRASHED;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return {EXIT_CRASHED, "crash"};
   const int code = WEXITSTATUS(status);
-  return code == EXIT_PASSED || (code > EXIT_FAULT_BASE && code < EXIT_CRASHED) ? code : EXIT_CRASHED;
+  if (code == EXIT_PASSED) return {};
+  if (code > EXIT_FAULT_BASE && code < EXIT_CRASHED) return {code, rule};
+  return {EXIT_CRASHED, "crash"};
 }
 
 // Removes runs of actions, long ones first, while the sequence still fails the same way.
-std::vector<SoakAction> Shrink(std::vector<SoakAction> actions, int failure, Clock::duration budget) {
+std::vector<SoakAction> Shrink(std::vector<SoakAction> actions, const Outcome& failure, Clock::duration budget) {
   const Clock::time_point end = Clock::now() + budget;
   for (std::size_t chunk = actions.size() / 2; chunk >= 1; chunk /= 2) {
     for (std::size_t at = 0; at < actions.size() && Clock::now() < end;) {
@@ -71,7 +97,7 @@ std::vector<SoakAction> Shrink(std::vector<SoakAction> actions, int failure, Clo
   }
   // Answers the shortened play no longer reaches are dropped as well.
   for (SoakAction& a : actions)
-    while (!a.answers.empty()) {
+    while (!a.answers.empty() && Clock::now() < end) {
       SoakAction fewer = a;
       fewer.answers.pop_back();
       const SoakAction kept = a;
@@ -84,9 +110,9 @@ std::vector<SoakAction> Shrink(std::vector<SoakAction> actions, int failure, Clo
   return actions;
 }
 
-int ShrinkFile(const std::string& path, std::vector<SoakAction> actions, int failure) {
+int ShrinkFile(const std::string& path, std::vector<SoakAction> actions, const Outcome& failure) {
   std::fprintf(stderr, "soak: shrinking %zu actions...\n", actions.size());
-  actions = Shrink(std::move(actions), failure, std::chrono::seconds(120));
+  actions = Shrink(std::move(actions), failure, std::chrono::seconds(60));
   const std::string out = path + ".min";
   WriteActionFile(out, actions, "shrunk from " + path);
   std::fprintf(stderr, "soak: %zu actions still fail, in %s:\n", actions.size(), out.c_str());
@@ -97,43 +123,53 @@ int ShrinkFile(const std::string& path, std::vector<SoakAction> actions, int fai
 
 struct RandomRun {
   std::vector<SoakAction> played;
-  int failure = EXIT_PASSED;
+  Outcome failure;
 };
 
+// The game is started afresh, with an empty folder, every so many actions: a failure's file then
+// holds the actions since the last start, few enough to replay and shrink in seconds.
+constexpr std::size_t ACTIONS_PER_START = 1000;
+
 RandomRun PlayAtRandom(double seconds, std::uint64_t seed, const std::string& file) {
-  // Written as the play goes, answers too, so a crash leaves the file that replays it.
-  std::ofstream log(file, std::ios::trunc);
-  log << "# vek_soak --seed " << seed << "\n";
-  TempFolder folder;
-  SoakSession session(folder.path());
   RandomPlayer player(seed);
-  const SoakSession::Chooser choose = [&](const ModalRecord& shown, const SoakAction& action) {
-    return player.Answer(shown, action, session);
-  };
   RandomRun run;
+  std::size_t total = 0, files = 0;
   const Clock::time_point start = Clock::now();
   const auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-  while (Clock::now() < end) {
-    SoakAction action = player.Next(session);
-    log << FormatAction(action) << std::flush;
-    const SoakSession::AnswerSink sink = [&](const SoakAnswer& answer) {
-      const std::string line = FormatAction({SoakAction::Kind::Clock, 0, 0, {}, {answer}});
-      log << line.substr(line.find(" | ")) << std::flush;
+  for (int game = 1; Clock::now() < end; ++game) {
+    // Written as the play goes, answers too, so a crash leaves the file that replays it.
+    std::ofstream log(file, std::ios::trunc);
+    log << "# vek_soak --seed " << seed << ", game " << game << "\n";
+    TempFolder folder;
+    SoakSession session(folder.path());
+    const SoakSession::Chooser choose = [&](const ModalRecord& shown, const SoakAction& action) {
+      return player.Answer(shown, action, session);
     };
-    const SoakFailure f = session.Run(action, choose, sink);
-    log << "\n" << std::flush;
-    run.played.push_back(action);
-    if (f) {
-      std::fprintf(stderr, "soak: seed %llu fails after %zu actions: %s: %s\n", static_cast<unsigned long long>(seed),
-                   run.played.size(), SoakFaultName(f.fault), f.what.c_str());
-      std::fprintf(stderr, "soak: the actions are in %s (vek_soak --replay %s)\n", file.c_str(), file.c_str());
-      run.failure = EXIT_FAULT_BASE + static_cast<int>(f.fault);
-      return run;
+    run.played.clear();
+    while (run.played.size() < ACTIONS_PER_START && Clock::now() < end) {
+      SoakAction action = player.Next(session);
+      log << FormatAction(action) << std::flush;
+      const SoakSession::AnswerSink sink = [&](const SoakAnswer& answer) {
+        const std::string line = FormatAction({SoakAction::Kind::Clock, 0, 0, {}, {answer}});
+        log << line.substr(line.find(" | ")) << std::flush;
+      };
+      const SoakFailure f = session.Run(action, choose, sink);
+      log << "\n" << std::flush;
+      run.played.push_back(action);
+      if (f) {
+        std::fprintf(stderr, "soak: seed %llu fails in game %d after %zu actions: %s: %s\n",
+                     static_cast<unsigned long long>(seed), game, run.played.size(), SoakFaultName(f.fault), f.what.c_str());
+        std::fprintf(stderr, "soak: the actions are in %s (vek_soak --replay %s)\n", file.c_str(), file.c_str());
+        run.failure = {EXIT_FAULT_BASE + static_cast<int>(f.fault), Rule(f)};
+        return run;
+      }
     }
+    total += run.played.size();
+    files += session.writtenFiles().size();
   }
   const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  std::printf("soak: %zu actions in %.1f s (%.0f a second), %zu files written and opened again, no fault\n", run.played.size(),
-              elapsed, static_cast<double>(run.played.size()) / elapsed, session.writtenFiles().size());
+  std::printf("soak: %zu actions in %.1f s (%.0f a second), %zu files written and opened again, no fault\n", total,
+              elapsed, static_cast<double>(total) / elapsed, files);
   return run;
 }
 
@@ -160,14 +196,14 @@ int main(int argc, char** argv) {
     else return Usage(argv[0]);
   }
   if (!replay.empty()) {
-    const int status = ReplayHere(ReadActionFile(replay), true);
-    std::fprintf(stderr, "soak: %s %s\n", replay.c_str(), status == EXIT_PASSED ? "plays without fault" : "fails");
-    return status == EXIT_PASSED ? 0 : 1;
+    const bool passed = ReplayHere(ReadActionFile(replay), true).status == EXIT_PASSED;
+    std::fprintf(stderr, "soak: %s %s\n", replay.c_str(), passed ? "plays without fault" : "fails");
+    return passed ? 0 : 1;
   }
   if (!shrink.empty()) {
     const std::vector<SoakAction> actions = ReadActionFile(shrink);
-    const int failure = ReplayInChild(actions);
-    if (failure == EXIT_PASSED) {
+    const Outcome failure = ReplayInChild(actions);
+    if (failure.status == EXIT_PASSED) {
       std::fprintf(stderr, "soak: %s plays without fault; nothing to shrink\n", shrink.c_str());
       return 0;
     }
@@ -177,7 +213,7 @@ int main(int argc, char** argv) {
   std::printf("soak: seed %llu for %.0f s; actions go to %s\n", static_cast<unsigned long long>(seed), seconds, file.c_str());
   std::fflush(stdout);
   RandomRun run = PlayAtRandom(seconds, seed, file);
-  if (run.failure == EXIT_PASSED) {
+  if (run.failure.status == EXIT_PASSED) {
     std::filesystem::remove(file);
     return 0;
   }
