@@ -30,10 +30,11 @@ std::optional<std::filesystem::path> AskForPath(bool open, const std::string& de
   return dialog.GetPathName();
 }
 
-// The first `limit` bytes of a file (all of a shorter one).
+// The first `limit` bytes of a file (all of a shorter one), read up to its end: its recorded size
+// is not trusted.
 std::vector<std::uint8_t> ReadFileStart(const std::filesystem::path& path, std::size_t limit) {
   CFile file(path, CFile::modeRead);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<std::uint64_t>(file.GetLength(), limit)));
+  std::vector<std::uint8_t> bytes(limit);
   bytes.resize(file.Read(bytes.data(), bytes.size()));
   file.Close();
   return bytes;

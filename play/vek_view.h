@@ -78,13 +78,13 @@ class CVekView : public CView {
   void OnUpdateEditLevel(CCmdUI* pCmdUI);
 
   // Drawing into the off-screen surface (shell/drawing.cpp).
+  // Draws the cells whose tile differs from the one the surface shows, and invalidates them.
+  void RedrawCellsOutOfStep();
   void DrawTile(CDC* pDC, UINT bitmapId, int x, int y);
   void RedrawBoard();
   void RedrawMoveCells();
   void RedrawAroundMan();
   void RedrawCursorCells();
-  // Draws the cells whose tile differs from the one the surface shows, and invalidates them.
-  void RedrawCellsOutOfStep();
 
   // Status panes 1 (limit) and 2 (steps); an empty text for a step count of 0 unless `showZero`.
   void ShowLimitPane();
@@ -93,6 +93,12 @@ class CVekView : public CView {
   // State, in declaration order.
   CDC m_memDC;
   CBitmap m_memBitmap;
+  // The tile each cell of the off-screen surface shows; -1 before it is first drawn.
+  BoardGrid m_shownBoard = [] {
+    BoardGrid g;
+    g.fill(-1);
+    return g;
+  }();
   std::int32_t m_bSurfaceReady = 0;
   CStatusBar* m_pStatusBar = nullptr;
   bool m_bPlaying = false;
@@ -122,12 +128,6 @@ class CVekView : public CView {
   std::int32_t m_fileLevelIndex = 0;
   std::int32_t m_editTile = 0;
   std::string m_levelFilePath;
-  // The tile each cell of the off-screen surface shows; -1 before it is first drawn.
-  BoardGrid m_shownBoard = [] {
-    BoardGrid g;
-    g.fill(-1);
-    return g;
-  }();
 
  protected:
   bool OnOwnCommand(UINT id, CmdCode code, CCmdUI* ui) override;

@@ -21,6 +21,7 @@
 #include "platform/file.h"
 #include "platform/frame.h"
 #include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_file_types.h"
 #include "platform/qt/qt_pictures.h"
 #include "platform/qt/qt_window_system.h"
 
@@ -280,6 +281,7 @@ int CQtWindowSystem::RunFileDialog(CFileDialog& dialog) {
   QPointer<QWidget> parent = ModalParent();
   QPointer<QFileDialog> window = new QFileDialog(parent);
   window->setOption(QFileDialog::DontUseNativeDialog);
+  TellFileTypesByName(*window);
   window->setOption(QFileDialog::DontConfirmOverwrite);
   window->setAcceptMode(dialog.m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   window->setFileMode(dialog.m_bOpenFileDialog ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

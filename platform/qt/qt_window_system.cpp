@@ -253,23 +253,68 @@ void CQtWindowSystem::UpdateWindow(CWnd& wnd) {
 
 // ---- Timers ----
 
+namespace {
+// A periodic timer that goes on ticking while its own handler runs a modal window (a tick's message
+// box or file dialog). Qt fires no timer again before its handler has returned, so each depth of
+// nesting has a QTimer of its own: the one a level deeper runs while a handler is busy.
+class TickTimer : public QObject {
+ public:
+  TickTimer(int periodMs, std::function<void()> onTick) : m_periodMs(periodMs), m_onTick(std::move(onTick)) {
+    Level(0)->start();
+  }
+  ~TickTimer() override { *m_alive = false; }
+
+  void Stop() {
+    m_stopped = true;
+    for (QTimer* t : m_levels) t->stop();
+  }
+
+ private:
+  QTimer* Level(std::size_t depth) {
+    while (m_levels.size() <= depth) {
+      auto* timer = new QTimer(this);
+      timer->setTimerType(Qt::PreciseTimer);
+      timer->setInterval(m_periodMs);
+      const std::size_t level = m_levels.size();
+      connect(timer, &QTimer::timeout, this, [this, level] { Fire(level); });
+      m_levels.push_back(timer);
+    }
+    return m_levels[depth];
+  }
+
+  void Fire(std::size_t level) {
+    if (m_stopped || level != m_depth) return;
+    const std::shared_ptr<bool> alive = m_alive;
+    ++m_depth;
+    Level(m_depth)->start();
+    m_onTick();
+    // The handler may have stopped the timer, or a nested run may have deleted it.
+    if (!*alive) return;
+    m_levels[m_depth]->stop();
+    --m_depth;
+  }
+
+  int m_periodMs;
+  std::function<void()> m_onTick;
+  std::vector<QTimer*> m_levels;
+  std::size_t m_depth = 0;
+  bool m_stopped = false;
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+}  // namespace
+
 UINT CQtWindowSystem::StartTimer(UINT periodMs, std::function<void()> onTick) {
   const UINT id = m_nextTimerId++;
-  auto* timer = new QTimer();
-  timer->setTimerType(Qt::PreciseTimer);
-  timer->setInterval(static_cast<int>(periodMs));
-  QObject::connect(timer, &QTimer::timeout, timer, [fn = std::move(onTick)] { fn(); });
-  m_timers[id] = timer;
-  timer->start();
+  m_timers[id] = new TickTimer(static_cast<int>(periodMs), std::move(onTick));
   return id;
 }
 
 void CQtWindowSystem::StopTimer(UINT timerId) {
   const auto it = m_timers.find(timerId);
   if (it == m_timers.end()) return;
-  QTimer* timer = it->second;
+  auto* timer = static_cast<TickTimer*>(it->second);
   m_timers.erase(it);
-  timer->stop();
+  timer->Stop();
   // It may be the timer whose tick is running now.
   timer->deleteLater();
 }

@@ -52,7 +52,7 @@ class CQtWindowSystem : public CWindowSystem {
  private:
   class Hooks;
   std::unique_ptr<Hooks> m_hooks;  // the keyboard filter and the idle pass
-  std::map<UINT, QTimer*> m_timers;
+  std::map<UINT, QObject*> m_timers;
   UINT m_nextTimerId = 1;
   std::string m_organisation, m_application;
   bool m_quitRequested = false;

@@ -2,7 +2,6 @@
 // done before the save.
 #include <functional>
 
-#include "platform/file.h"
 #include "tests/files/file_bytes.h"
 #include "tests/files/temp_folder.h"
 #include "tests/support/bench.h"

@@ -22,20 +22,15 @@ CPixels Picture(TileCode tile) {
 
 const CPixels& Surface(Bench& b) { return *b.view().m_memBitmap.Pixels(); }
 
-// Every cell of the painted window shows the picture of the tile the board holds there.
-void ExpectWindowShowsBoard(Bench& b) {
-  for (int x = 0; x < BOARD_COLUMNS; ++x)
-    for (int y = 0; y < BOARD_ROWS; ++y)
-      ASSERT_TRUE(Cell(b.view().WindowImage(), x, y) == Picture(b.view().m_board[CellIndex(x, y)]))
-          << "cell " << x << "," << y << " of\n" << b.Board();
-}
-
 // Every cell of the surface shows the picture of the tile the board holds there.
 void ExpectSurfaceShowsBoard(Bench& b) {
   for (int x = 0; x < BOARD_COLUMNS; ++x)
     for (int y = 0; y < BOARD_ROWS; ++y)
       ASSERT_TRUE(Cell(Surface(b), x, y) == Picture(b.view().m_board[CellIndex(x, y)])) << "cell " << x << "," << y;
 }
+
+// Every cell of the painted window shows the picture of the tile the board holds there.
+void ExpectWindowShowsBoard(Bench& b) { EXPECT_EQ(b.WindowCellsOutOfStep(), "") << "cells out of step with\n" << b.Board(); }
 
 TEST(Drawing, TheSurfaceAndThePaintedWindowShowTheBoard) {
   Bench b;

@@ -40,18 +40,8 @@ TEST(StartUp, AMissingFileOnTheCommandLineEndsTheProgramWithItsMessage) {
   const auto path = TempFile("missing.vek");
   std::filesystem::remove(path);
   CHeadlessWindowSystem ws;
-  AfxSetWindowSystem(&ws);
   ws.QueueAnswer(PressOk());
-  ResetGameGlobals();
-  int status = 0;
-  {
-    CVekApp app;
-    std::string program = "vek", argument = path.string();
-    char* argv[] = {program.data(), argument.data()};
-    status = app.WinMain(2, argv);
-  }
-  AfxSetWindowSystem(nullptr);
-  EXPECT_NE(status, 0);
+  EXPECT_NE(RunProgramWith(ws, path.string()), 0);
   ASSERT_EQ(ws.modals.size(), 1u);
   EXPECT_EQ(ws.modals[0].text, "没有找到 " + path.string() + "。");
   EXPECT_EQ(ws.modals[0].caption, "青梧方格");
