@@ -24,6 +24,26 @@ TEST(StartUp, UsesTheSettingsStoreAndRemembersFourRecentFiles) {
   EXPECT_EQ(b.ws.ReadSetting("Recent File List", "File4"), "b.vek");
 }
 
+TEST(StartUp, TheRecentListIsStoredInOneGoAndOnlyWhenItChanged) {
+  Bench b;
+  b.ws.settings["Recent File List/File1"] = "a.vek";
+  b.app->m_pRecentFileList->ReadList();
+  const auto before = b.ws.settings;
+  b.app->ExitInstance();
+  EXPECT_EQ(b.ws.settingsFlushes, 0) << "stored though nothing changed";
+  b.app->AddToRecentFileList("a.vek");  // already at the head: no change
+  b.app->ExitInstance();
+  EXPECT_EQ(b.ws.settingsFlushes, 0);
+  EXPECT_EQ(b.ws.settings, before);
+  b.app->AddToRecentFileList("b.vek");
+  b.app->ExitInstance();
+  EXPECT_EQ(b.ws.settingsFlushes, 1);
+  EXPECT_EQ(b.ws.ReadSetting("Recent File List", "File1"), "b.vek");
+  EXPECT_EQ(b.ws.ReadSetting("Recent File List", "File2"), "a.vek");
+  b.app->ExitInstance();
+  EXPECT_EQ(b.ws.settingsFlushes, 1) << "stored twice";
+}
+
 TEST(StartUp, AFileNamedOnTheCommandLineIsOpenedNotReadAndHeadsTheRecentList) {
   const auto path = TempFile("named.vek");
   std::ofstream(path) << "not a game";
