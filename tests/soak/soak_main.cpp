@@ -95,6 +95,19 @@ std::vector<SoakAction> Shrink(std::vector<SoakAction> actions, const Outcome& f
     }
     if (Clock::now() >= end) break;
   }
+  // Typed solutions are cut down the same way, their moves long runs first.
+  for (SoakAction& a : actions) {
+    if (a.kind != SoakAction::Kind::Keys) continue;
+    for (std::size_t chunk = a.moves.size() / 2; chunk >= 1 && Clock::now() < end; chunk /= 2)
+      for (std::size_t at = 0; at < a.moves.size() && a.moves.size() > 1 && Clock::now() < end;) {
+        const std::string kept = a.moves;
+        a.moves.erase(at, chunk);
+        if (a.moves.empty() || ReplayInChild(actions) != failure) {
+          a.moves = kept;
+          at += chunk;
+        }
+      }
+  }
   // Answers the shortened play no longer reaches are dropped as well.
   for (SoakAction& a : actions)
     while (!a.answers.empty() && Clock::now() < end) {
