@@ -10,7 +10,7 @@ struct ModifierName {
 };
 constexpr ModifierName kModifiers[] = {{MOD_CONTROL, "ctrl"}, {MOD_ALT, "alt"}, {MOD_SHIFT, "shift"}};
 
-std::string FormatAnswer(const SoakAnswer& a) {
+std::string FormatAnswerItself(const SoakAnswer& a) {
   switch (a.kind) {
     case SoakAnswer::Kind::Ok: return "ok";
     case SoakAnswer::Kind::Cancel: return "cancel";
@@ -19,6 +19,10 @@ std::string FormatAnswer(const SoakAnswer& a) {
     case SoakAnswer::Kind::NoFile: return "nofile";
   }
   return "?";
+}
+
+std::string FormatAnswer(const SoakAnswer& a) {
+  return FormatAnswerItself(a) + (a.waitMs ? " " + std::to_string(a.waitMs) : std::string());
 }
 
 std::optional<SoakAnswer> ParseAnswer(std::istringstream& in) {
@@ -34,6 +38,10 @@ std::optional<SoakAnswer> ParseAnswer(std::istringstream& in) {
     a.text.erase(0, 1);
   } else {
     return std::nullopt;
+  }
+  if (std::string wait; in >> wait) {
+    if (wait.find_first_not_of("0123456789") != std::string::npos || in >> word) return std::nullopt;
+    a.waitMs = static_cast<UINT>(std::stoul(wait));
   }
   return a;
 }

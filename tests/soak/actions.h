@@ -6,10 +6,11 @@
 //   cmd 32771                    a menu item or toolbar button by command id
 //   clock 130                    the virtual clock runs on 130 ms (ticks fire inside)
 //   keys rrDLu                   arrows typed as a solution is written, a tick after each
-//   ... | ok | file g2.vek       the answers given to the windows the action opened, in order
+//   ... | ok 300 | file game2.vek  the answers given to the windows the action opened, in order
 //
-// Answers: ok, cancel (message windows and dialogs), type ID TEXT (a dialog field, then OK; TEXT has no
-// spaces), file NAME (a file dialog: NAME in the soak's folder), nofile (a file dialog cancelled).
+// Answers: ok, cancel (message windows and dialogs), type ID =TEXT (a dialog field, then OK; TEXT has no
+// spaces), file NAME (a file dialog: NAME in the soak's folder), nofile (a file dialog cancelled); each
+// may end in a number of milliseconds the player waits with the window open (the game's ticks run on).
 #pragma once
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@ struct SoakAnswer {
   Kind kind = Kind::Ok;
   int control = 0;   // Type
   std::string text;  // Type: the text typed; File: the file's name
+  UINT waitMs = 0;   // the clock runs on this long before the answer
   friend bool operator==(const SoakAnswer&, const SoakAnswer&) = default;
 };
 

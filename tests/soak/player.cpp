@@ -129,8 +129,15 @@ SoakAction RandomPlayer::Next(SoakSession& session) {
 }
 
 SoakAnswer RandomPlayer::Answer(const ModalRecord& shown, const SoakAction& action, const SoakSession& session) {
+  SoakAnswer a = Decide(shown, action, session);
+  // Now and then the player takes a while before answering.
+  if (Chance(15)) a.waitMs = static_cast<UINT>(1 + Below(600));
+  return a;
+}
+
+SoakAnswer RandomPlayer::Decide(const ModalRecord& shown, const SoakAction& action, const SoakSession& session) {
   using K = SoakAnswer::Kind;
-  const auto answer = [](K kind) { return SoakAnswer{kind, 0, {}}; };
+  const auto answer = [](K kind) { return SoakAnswer{kind, 0, {}, 0}; };
   const bool tooMany = action.answers.size() > 8;  // a player who keeps typing wrong numbers gives up
   switch (shown.kind) {
     case ModalAnswer::Kind::Message:
@@ -140,12 +147,12 @@ SoakAnswer RandomPlayer::Answer(const ModalRecord& shown, const SoakAction& acti
       if (IsSelectLevel(shown)) {
         static const char* const kOdd[] = {"0", "101", "", "x7", "-3", "007", "100", "99999999999"};
         const std::string text = Chance(85) ? std::to_string(1 + Below(BUILTIN_LEVEL_COUNT)) : kOdd[Below(8)];
-        return {K::Type, IDC_LEVEL_NUMBER, text};
+        return {K::Type, IDC_LEVEL_NUMBER, text, 0};
       }
       if (IsMaxSteps(shown)) {
         static const char* const kOdd[] = {"0", "3001", "", "abc", "3000", "1"};
         const std::string text = Chance(85) ? std::to_string(1 + Below(Chance(70) ? 40 : 3000)) : kOdd[Below(6)];
-        return {K::Type, IDC_MAX_STEPS, text};
+        return {K::Type, IDC_MAX_STEPS, text, 0};
       }
       return answer(K::Ok);
     }
@@ -155,8 +162,8 @@ SoakAnswer RandomPlayer::Answer(const ModalRecord& shown, const SoakAction& acti
   const std::vector<std::string>& written = session.writtenFiles();
   if (shown.open) {
     if (written.empty()) return answer(K::NoFile);
-    return {K::File, 0, written[static_cast<std::size_t>(Below(static_cast<int>(written.size())))]};
+    return {K::File, 0, written[static_cast<std::size_t>(Below(static_cast<int>(written.size())))], 0};
   }
-  if (shown.defaultName == "GATE" && Chance(90)) return {K::File, 0, "set" + std::to_string(Below(3)) + ".vek"};
-  return {K::File, 0, "game" + std::to_string(Below(5)) + ".vek"};
+  if (shown.defaultName == "GATE" && Chance(90)) return {K::File, 0, "set" + std::to_string(Below(3)) + ".vek", 0};
+  return {K::File, 0, "game" + std::to_string(Below(5)) + ".vek", 0};
 }

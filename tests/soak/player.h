@@ -13,6 +13,7 @@ class RandomPlayer {
   SoakAnswer Answer(const ModalRecord& shown, const SoakAction& action, const SoakSession& session);
 
  private:
+  SoakAnswer Decide(const ModalRecord& shown, const SoakAction& action, const SoakSession& session);
   int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
   bool Chance(int percent) { return Below(100) < percent; }
   std::mt19937_64 m_rng;

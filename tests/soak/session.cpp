@@ -132,26 +132,33 @@ std::optional<ModalAnswer> SoakSession::Answer(const ModalRecord& shown) {
   const SoakAnswer a = m_action->answers[m_nextAnswer];
   if (!Fits(a, shown.kind)) return std::nullopt;
   ++m_nextAnswer;
+  // The player waits with the window open: the ticks run on behind it, as on the real window.
+  std::function<void()> wait;
+  if (a.waitMs) wait = [this, ms = a.waitMs] { m_bench.Advance(ms); };
   switch (a.kind) {
-    case SoakAnswer::Kind::Ok: return shown.kind == ModalAnswer::Kind::Dialog ? DialogOk() : PressOk();
-    case SoakAnswer::Kind::Cancel: return shown.kind == ModalAnswer::Kind::Dialog ? DialogCancel() : PressCancel();
-    case SoakAnswer::Kind::Type: return TypeAndOk(a.control, a.text);
-    case SoakAnswer::Kind::NoFile: return CancelFile();
+    case SoakAnswer::Kind::Ok: return shown.kind == ModalAnswer::Kind::Dialog ? DialogOk(wait) : PressOk(wait);
+    case SoakAnswer::Kind::Cancel: return shown.kind == ModalAnswer::Kind::Dialog ? DialogCancel(wait) : PressCancel(wait);
+    case SoakAnswer::Kind::Type: return TypeAndOk(a.control, a.text, wait);
+    case SoakAnswer::Kind::NoFile: return CancelFile(wait);
     case SoakAnswer::Kind::File: break;
   }
   const std::filesystem::path path = m_folder / a.text;
-  if (!shown.open) {
-    // What the game writes now is what it must read back: its state as the dialog closes.
+  // What the game writes is what it must read back: its state as the dialog closes, after the wait.
+  return ChooseFile(path, [this, wait, path, shown] {
+    if (wait) wait();
+    if (!shown.open) NoteSave(shown, path);
+  });
+}
+
+void SoakSession::NoteSave(const ModalRecord& shown, const std::filesystem::path& path) {
+  if (shown.defaultName == LEVEL_SAVE_NAME) {
     std::error_code ignored;
-    if (shown.defaultName == LEVEL_SAVE_NAME) {
-      const std::uintmax_t length = std::filesystem::exists(path) ? std::filesystem::file_size(path, ignored) : 0;
-      m_levels.push_back({path, length});
-    } else {
-      const CVekView& v = m_bench.view();
-      m_saves.push_back({path, CarriedState(v, v.m_bSolutionSaved), v.m_bEditMode});
-    }
+    const std::uintmax_t length = std::filesystem::exists(path) ? std::filesystem::file_size(path, ignored) : 0;
+    m_levels.push_back({path, length});
+  } else {
+    const CVekView& v = m_bench.view();
+    m_saves.push_back({path, CarriedState(v, v.m_bSolutionSaved), v.m_bEditMode});
   }
-  return ChooseFile(path);
 }
 
 void SoakSession::Perform(const SoakAction& action) {
