@@ -7,6 +7,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cerrno>
 #include <random>
@@ -185,6 +186,21 @@ void CFile::Close() {
   const int fd = m_fd;
   m_fd = -1;
   if (::close(fd) != 0 && errno != EINTR) Throw(errno);
+}
+
+std::vector<std::uint8_t> ReadFileStart(const std::filesystem::path& path, std::size_t limit) {
+  CFile file(path, CFile::modeRead);
+  std::vector<std::uint8_t> bytes;
+  std::size_t got = 0;
+  while (got < limit) {
+    bytes.resize(std::min(limit, std::max<std::size_t>(2 * got, 64 * 1024)));
+    const std::size_t n = file.Read(bytes.data() + got, bytes.size() - got);
+    got += n;
+    if (n == 0) break;
+  }
+  bytes.resize(got);
+  file.Close();
+  return bytes;
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path) {

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "board/catalogue.h"
 #include "board/history.h"
 #include "board/tiles.h"
+#include "files/level_set_format.h"
 #include "platform/dc.h"
 #include "platform/wnd.h"
 
@@ -58,6 +60,9 @@ class CVekView : public CView {
   void OnUpdateFileOpen(CCmdUI* pCmdUI);
   void OnUpdateSaveLevel(CCmdUI* pCmdUI);
   void NextLevelFromSet();
+  // Text collections played as level sets (files/text_set_commands.cpp).
+  bool OpenTextLevelSet(const std::string& path);
+  void NextLevelFromText();
 
   // Solution replay (replay/).
   void OnReplay();
@@ -128,6 +133,8 @@ class CVekView : public CView {
   std::int32_t m_fileLevelIndex = 0;
   std::int32_t m_editTile = 0;
   std::string m_levelFilePath;
+  // The fitting levels of the text collection last opened; empty while a binary set is in play.
+  std::vector<LevelRecord> m_textLevels;
 
  protected:
   bool OnOwnCommand(UINT id, CmdCode code, CCmdUI* ui) override;

@@ -18,11 +18,13 @@ class NameOnlyFileTypes : public QFileIconProvider {
     return QFileIconProvider::icon(File);
   }
 
+  // Qt's own names here ("Folder", "VEK File") have no Chinese in its catalogue, so the game names them.
   QString type(const QFileInfo& info) const override {
-    // Folders, links and the rest are named from what the folder listing already knows.
-    if (!info.isFile()) return QFileIconProvider::type(info);
-    const QMimeType mime = TypeByName(info);
-    return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    if (info.isDir()) return QString::fromUtf8("文件夹");
+    const QMimeType mime = info.isFile() ? TypeByName(info) : QMimeType();
+    if (mime.isValid() && !mime.isDefault() && !mime.comment().isEmpty()) return mime.comment();
+    const QString suffix = info.suffix();
+    return suffix.isEmpty() ? QString::fromUtf8("文件") : suffix.toUpper() + QString::fromUtf8(" 文件");
   }
 
  private:

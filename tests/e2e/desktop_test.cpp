@@ -192,6 +192,7 @@ TEST(Desktop, TheFileDialogsSpeakChinese) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(676, 0));
   }
+  ASSERT_TRUE(QDir(folder.path()).mkdir("b"));
   const QString previous = QDir::currentPath();
   QDir::setCurrent(folder.path());
   for (UINT command : {ID_FILE_OPEN, ID_FILE_SAVE}) {
@@ -226,8 +227,14 @@ TEST(Desktop, TheFileDialogsSpeakChinese) {
       ASSERT_TRUE(list);
       QAbstractItemModel* model = list->model();
       for (int i = 0; i < 100 && model->rowCount(list->rootIndex()) == 0; ++i) RunLoop(20);
-      ASSERT_EQ(model->rowCount(list->rootIndex()), 1);
-      const auto column = [&](int c) { return model->index(0, c, list->rootIndex()).data().toString(); };
+      for (int i = 0; i < 100 && model->rowCount(list->rootIndex()) < 2; ++i) RunLoop(20);
+      ASSERT_EQ(model->rowCount(list->rootIndex()), 2);
+      // The folder first, then the file; both named by type in Chinese.
+      const auto cell = [&](int row, int c) { return model->index(row, c, list->rootIndex()).data().toString(); };
+      EXPECT_EQ(cell(0, 0), "b");
+      EXPECT_EQ(cell(0, 2), Utf8("文件夹"));
+      EXPECT_FALSE(cell(1, 2).contains(QRegularExpression("[A-Za-z]{4,}"))) << cell(1, 2).toStdString();
+      const auto column = [&](int c) { return cell(1, c); };
       EXPECT_EQ(column(0), "a.vek");
       EXPECT_EQ(column(1), QLocale(QLocale::Chinese, QLocale::China).formattedDataSize(676));
       EXPECT_FALSE(column(1).contains(QRegularExpression("[A-Za-z]"))) << column(1).toStdString();

@@ -130,13 +130,8 @@ BoardGrid Room() {
   return grid;
 }
 
-// The special paths a file dialog hands over as chosen: a folder opens instead, and Qt's own open
-// dialog refuses a name that leads to no file before the game sees it.
-bool DialogHandsOver(const SpecialPath& special, bool open) {
-  const std::string name = special.name;
-  if (name == "directory" || special.system) return false;
-  return !(open && (name == "dangling link" || name == "link loop"));
-}
+// The special paths a file dialog hands over as chosen: a folder opens in the dialog instead.
+bool DialogHandsOver(const SpecialPath& special) { return special.name != std::string("directory") && !special.system; }
 
 TEST(QtSpecialFiles, EveryCommandRefusesWhatIsNoRegularFile) {
   enum Command { Open, Save, SaveLevel, NextLevel };
@@ -144,7 +139,7 @@ TEST(QtSpecialFiles, EveryCommandRefusesWhatIsNoRegularFile) {
       {Open, "open"}, {Save, "save"}, {SaveLevel, "save level"}, {NextLevel, "next level of a set"}};
   for (const SpecialPath& special : SpecialPaths()) {
     for (const auto& [command, commandName] : commands) {
-      if (command != NextLevel && !DialogHandsOver(special, command == Open)) continue;
+      if (command != NextLevel && !DialogHandsOver(special)) continue;
       if (command == NextLevel && special.system) continue;
       const std::string what = std::string(commandName) + " on a " + special.name;
       SCOPED_TRACE(what);

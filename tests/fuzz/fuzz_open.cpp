@@ -1,5 +1,5 @@
-// Fuzz target: the whole game per input: the two file readers, then the open command as the view runs it, on the
-// headless bench. A refused file must leave the game exactly as it was; an accepted one must play,
+// Fuzz target: the whole game per input: the file readers, then the open command as the view runs it,
+// on the headless bench. A refused file must leave the game exactly as it was; an accepted one must play,
 // replay, edit and save without fault, and the program must open again what it saved.
 #include <unistd.h>
 

@@ -1,11 +1,14 @@
-// What the two file readers promise for any bytes: a saved game they take is written back byte for
-// byte (flags as 0 or 1), a level record they take holds only tile codes; what they refuse has a reason.
+// What the file readers promise for any bytes: a saved game they take is written back byte for byte
+// (flags as 0 or 1), a level record they take holds only tile codes, what they refuse has a reason;
+// a text level that fits obeys the layout rules and, written out, reads back the same.
 #pragma once
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
+#include "board/notation.h"
 #include "files/level_set_format.h"
 #include "files/saved_game_format.h"
 
@@ -23,6 +26,12 @@ inline void CheckReaders(std::span<const std::uint8_t> bytes) {
     Check(DecodeSavedGame(again).game.has_value());
   } else {
     Check(!game.error.empty());
+  }
+  for (const TextLevel& text : ReadLevelText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+    if (text.misfit != Misfit::None) continue;
+    Check(LayoutMisfit(text.layout) == Misfit::None);
+    const std::vector<TextLevel> again = ReadLevelText(WriteLevelText(text.layout, text.stepLimit, text.title, text.solution));
+    Check(again.size() == 1 && again[0].layout == text.layout && again[0].stepLimit == text.stepLimit);
   }
   BoardGrid previous{};
   previous.fill(TILE_WALL);

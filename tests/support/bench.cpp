@@ -41,6 +41,15 @@ BoardGrid GridFromRows(std::initializer_list<const char*> rows) {
   return grid;
 }
 
+UINT ArrowKeyOf(char letter) {
+  switch (letter | 0x20) {
+    case 'u': return VK_UP;
+    case 'd': return VK_DOWN;
+    case 'l': return VK_LEFT;
+    default: return VK_RIGHT;
+  }
+}
+
 Bench::Bench(std::vector<std::string> arguments) {
   ResetGameGlobals();
   AfxSetWindowSystem(&ws);

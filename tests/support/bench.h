@@ -22,6 +22,8 @@ void ResetGameGlobals();
 std::string BoardPicture(const BoardGrid& grid);
 // A layout from rows of digits (shorter rows and fewer rows are padded with outside).
 BoardGrid GridFromRows(std::initializer_list<const char*> rows);
+// The arrow key of a move letter: u d l r, walks and pushes alike.
+UINT ArrowKeyOf(char letter);
 
 class Bench {
  public:
