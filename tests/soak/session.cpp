@@ -176,7 +176,6 @@ void SoakSession::Perform(const SoakAction& action) {
 }
 
 SoakFailure SoakSession::Run(SoakAction& action, const Chooser& chooser, const AnswerSink& sink) {
-  ++m_actions;
   CHeadlessWindowSystem& ws = m_bench.ws;
   ws.modals.clear();
   ws.invalidations.clear();

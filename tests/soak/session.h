@@ -37,7 +37,6 @@ class SoakSession {
   Bench& bench() { return m_bench; }
   // The names of the files the game has written in the folder.
   const std::vector<std::string>& writtenFiles() const { return m_written; }
-  std::uint64_t actionsRun() const { return m_actions; }
 
  private:
   struct PendingSave {
@@ -64,7 +63,6 @@ class SoakSession {
   Bench m_bench;
   std::filesystem::path m_folder;
   std::vector<std::string> m_written;
-  std::uint64_t m_actions = 0;
 
   // The action running and where its answers stand.
   SoakAction* m_action = nullptr;
