@@ -82,6 +82,23 @@ std::string Cell(int x, int y) { return "(" + std::to_string(x) + "," + std::to_
 
 SoakFailure Fail(SoakFault fault, std::string what) { return {fault, std::move(what)}; }
 
+// Column 0 holds no man the game knows: a man's picture there is a wall to him.
+bool OneManOffColumnZero(const BoardGrid& grid) {
+  int men = 0;
+  for (int i = 0; i < BOARD_CELLS; ++i)
+    if (IsMan(grid[static_cast<std::size_t>(i)])) men += i < BOARD_ROWS ? 2 : 1;
+  return men == 1;
+}
+
+// Boards alike but for the way the man faces and his animation frame.
+bool SameBoard(const BoardGrid& a, const BoardGrid& b) {
+  for (int i = 0; i < BOARD_CELLS; ++i) {
+    const TileCode x = a[static_cast<std::size_t>(i)], y = b[static_cast<std::size_t>(i)];
+    if (x != y && !(IsMan(x) && IsMan(y))) return false;
+  }
+  return true;
+}
+
 bool ManWhereDrawn(const CVekView& v) {
   return InsideGrid(v.m_manX, v.m_manY) && IsMan(v.m_board[CellIndex(v.m_manX, v.m_manY)]);
 }
@@ -112,6 +129,7 @@ const char* SoakFaultName(SoakFault fault) {
     case SoakFault::History: return "history";
     case SoakFault::Pixels: return "pixels";
     case SoakFault::RoundTrip: return "round trip";
+    case SoakFault::Replay: return "replay";
     case SoakFault::LevelSet: return "level set";
   }
   return "?";
@@ -309,6 +327,15 @@ SoakFailure SoakSession::CheckBoard(bool tickDriven) {
     if (v.m_steps < 0 || v.m_steps > g_replaySteps)
       return Fail(SoakFault::Steps, "replay at step " + std::to_string(v.m_steps) + " of " + std::to_string(g_replaySteps));
     m_hasBaseline = false;
+    // The solution's two ends are known boards: its start layout and the solved board it was saved with
+    // (for a level with one man off column 0: without one, the animation draws him where the last level
+    // left him).
+    const bool oneMan = OneManOffColumnZero(g_replayFinalBoard) && OneManOffColumnZero(g_levelMap);
+    const bool atEnd = oneMan && v.m_steps == g_replaySteps && !v.m_bCanStepForward;
+    const bool atStart = oneMan && v.m_steps == 0 && !v.m_bCanStepBack && g_replaySteps > 0;
+    if ((atEnd && !SameBoard(v.m_board, g_replayFinalBoard)) || (atStart && !SameBoard(v.m_board, g_levelMap)))
+      return Fail(SoakFault::Replay, std::string("replay at its ") + (atEnd ? "end" : "start") + " shows another board\n" +
+                                         m_bench.Board());
     return {};
   }
   if (!v.m_bPlaying || v.m_bEditMode) {

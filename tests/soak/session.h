@@ -11,7 +11,7 @@
 #include "tests/support/bench.h"
 
 // What broke, by kind: the shrinker keeps a shorter sequence only when it breaks the same way.
-enum class SoakFault { None, ErrorMessage, TileCode, Man, Crates, Goals, Steps, History, Pixels, RoundTrip, LevelSet };
+enum class SoakFault { None, ErrorMessage, TileCode, Man, Crates, Goals, Steps, History, Pixels, RoundTrip, LevelSet, Replay };
 const char* SoakFaultName(SoakFault fault);
 
 struct SoakFailure {
