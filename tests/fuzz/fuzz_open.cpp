@@ -73,6 +73,7 @@ void OneStepThenSave(Bench& b, const std::filesystem::path& saved) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
   CheckReaders(bytes);
+  CheckTextLevels(bytes);
 
   const std::filesystem::path file = Folder() / "input.vek", saved = Folder() / "saved.vek";
   WriteBytes(file, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));

@@ -1,4 +1,4 @@
-// Fuzz target: the file readers (saved game, level record, text levels) and their checks alone,
+// Fuzz target: the two binary readers (saved game, level record) and their checks alone,
 // thousands of inputs a second, so long saved games (histories of thousands of records) are tried as
 // often as short ones.
 #include "tests/fuzz/reader_checks.h"

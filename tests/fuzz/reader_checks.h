@@ -16,6 +16,7 @@ inline void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
+// The two binary readers.
 inline void CheckReaders(std::span<const std::uint8_t> bytes) {
   const SavedGameDecoding game = DecodeSavedGame(bytes);
   if (game.game) {
@@ -26,12 +27,6 @@ inline void CheckReaders(std::span<const std::uint8_t> bytes) {
     Check(DecodeSavedGame(again).game.has_value());
   } else {
     Check(!game.error.empty());
-  }
-  for (const TextLevel& text : ReadLevelText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
-    if (text.misfit != Misfit::None) continue;
-    Check(LayoutMisfit(text.layout) == Misfit::None);
-    const std::vector<TextLevel> again = ReadLevelText(WriteLevelText(text.layout, text.stepLimit, text.title, text.solution));
-    Check(again.size() == 1 && again[0].layout == text.layout && again[0].stepLimit == text.stepLimit);
   }
   BoardGrid previous{};
   previous.fill(TILE_WALL);
@@ -45,5 +40,16 @@ inline void CheckReaders(std::span<const std::uint8_t> bytes) {
     Check(std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(held), again.begin()));
   } else {
     Check(!level.error.empty());
+  }
+}
+
+// The text notation's reader, slower by far: only the whole-game target runs it, so the readers'
+// target stays at thousands of inputs a second.
+inline void CheckTextLevels(std::span<const std::uint8_t> bytes) {
+  for (const TextLevel& text : ReadLevelText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+    if (text.misfit != Misfit::None) continue;
+    Check(LayoutMisfit(text.layout) == Misfit::None);
+    const std::vector<TextLevel> again = ReadLevelText(WriteLevelText(text.layout, text.stepLimit, text.title, text.solution));
+    Check(again.size() == 1 && again[0].layout == text.layout && again[0].stepLimit == text.stepLimit);
   }
 }
