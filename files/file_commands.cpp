@@ -136,7 +136,9 @@ void CVekView::OnFileOpen() {
   m_bHasMoved = true;
   m_levelIndex = g_levelIndex;
   m_bPlaying = true;
-  m_bOverLimit = false;
+  // A game saved between the step past its limit and the tick that restarts it restarts at the next
+  // tick, as it would have; a solution replays whatever its count.
+  m_bOverLimit = !game.solution && m_steps > g_stepLimit;
   m_bSolvedPending = false;  // a solved move not yet announced belonged to the game just replaced
   m_bInputReady = true;
   m_bEditMode = false;

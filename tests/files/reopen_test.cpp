@@ -132,6 +132,70 @@ TEST(Reopen, ASolutionWhoseCountDiffersFromItsHistoryOpensForPlay) {
   EXPECT_EQ(b.view().m_steps, 8);
 }
 
+// A game whose count is past its limit restarts at the next tick once opened, as it would have.
+TEST(Reopen, AGamePastItsLimitHasItsRestartPending) {
+  struct Case {
+    const char* name;
+    std::function<void(Bench&, const std::filesystem::path&)> reach;  // two steps made, the limit 1
+  } cases[] = {
+      {"saved between the step past the limit and the tick",
+       [](Bench& b, const std::filesystem::path&) {
+         b.StartLevel(kRoom, 1);
+         b.Keys({VK_RIGHT});
+         b.Key(VK_RIGHT);
+       }},
+      {"saved in the editor once its level was saved with a lower limit",
+       [](Bench& b, const std::filesystem::path& folder) {
+         b.StartLevel(kRoom, 50);
+         b.Keys({VK_RIGHT, VK_RIGHT});
+         b.Command(ID_EDIT_LEVEL);
+         b.ws.QueueAnswer(ChooseFile(folder / "set.vek"));
+         b.ws.QueueAnswer(TypeAndOk(IDC_MAX_STEPS, "1"));
+         ASSERT_TRUE(b.Command(ID_SAVE_LEVEL));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    Bench b;
+    c.reach(b, folder.path());
+    ASSERT_EQ(b.view().m_steps, 2);
+    ASSERT_EQ(g_stepLimit, 1);
+    b.ws.QueueAnswer(ChooseFile(folder / "game.vek"));
+    ASSERT_TRUE(b.Command(ID_FILE_SAVE));
+
+    b.StartLevel({"11111", "16231", "11111"}, 70);
+    Open(b, folder / "game.vek");
+    EXPECT_EQ(b.view().m_steps, 2);
+    const std::size_t shown = b.ws.modals.size();
+    b.ws.QueueAnswer(PressOk());
+    b.Tick();
+    ASSERT_EQ(b.ws.modals.size(), shown + 1);
+    EXPECT_EQ(b.ws.modals.back().caption, "继续努力");
+    EXPECT_EQ(b.view().m_steps, 0);
+    EXPECT_EQ(b.Board(), BoardPicture(GridFromRows(kRoom)));
+  }
+}
+
+// A solution found on the step past the limit replays; it does not restart.
+TEST(Reopen, ASolutionPastItsLimitReplays) {
+  TempFolder folder;
+  Bench b;
+  b.StartLevel(kRoom, 2);
+  b.Keys({VK_RIGHT, VK_RIGHT});
+  b.ws.QueueAnswer(PressOk());
+  b.ws.QueueAnswer(ChooseFile(folder / "solution.vek"));
+  b.Keys({VK_RIGHT});
+  Open(b, folder / "solution.vek");
+  ASSERT_TRUE(b.view().m_bReplay);
+  EXPECT_EQ(b.view().m_steps, 3);
+  const std::size_t shown = b.ws.modals.size();
+  b.Tick(5);
+  EXPECT_EQ(b.ws.modals.size(), shown) << "no restart";
+  EXPECT_TRUE(b.view().m_bReplay);
+  EXPECT_EQ(b.view().m_steps, 3);
+}
+
 // In the editor the man's position is the cursor; the saved game keeps the man the board shows.
 TEST(Reopen, AGameSavedInTheEditorPlaysOnFromTheMan) {
   TempFolder folder;
