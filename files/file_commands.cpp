@@ -58,9 +58,20 @@ void CVekView::OnFileSave() {
   game.sound = m_bSound;
   game.canUndo = m_bCanUndo;
   // In the editor the man's position is the cursor: the game is saved with the man the board shows,
-  // and with its undo only while he stands where the last move left him.
-  if (m_bEditMode && FindMan(m_board, game.manX, game.manY))
+  // and with its undo only while he stands where the last move left him. A board whose man was
+  // painted over gets him back where the last move left him (or started him, with no move to take
+  // back), so the game reopens with the man where the board shows him.
+  if (m_bEditMode) {
+    if (!FindMan(m_board, game.manX, game.manY)) {
+      const CellChange& man = m_bCanUndo ? m_lastMove.manTo : m_lastMove.manFrom;
+      if (man.x > 0 && InsideGrid(man.x, man.y)) {
+        game.manX = man.x;
+        game.manY = man.y;
+        game.board[static_cast<std::size_t>(CellIndex(man.x, man.y))] = TILE_MAN_UP;
+      }
+    }
     game.canUndo = m_bCanUndo && game.manX == m_lastMove.manTo.x && game.manY == m_lastMove.manTo.y;
+  }
   const std::int32_t top = std::clamp(g_historyTop, 0, HISTORY_CAPACITY - 1);
   game.history.assign(g_history, g_history + top + 1);
   // Only a history of one record per step replays; a loaded game whose count differs is kept for play.

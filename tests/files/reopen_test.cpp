@@ -1,5 +1,6 @@
 // Every game the program writes opens again in the program to the same state, whatever was loaded or
 // done before the save.
+#include <algorithm>
 #include <functional>
 
 #include "tests/files/file_bytes.h"
@@ -242,6 +243,50 @@ TEST(Reopen, AManPaintedInTheEditorIsSavedWithoutTheUndo) {
   EXPECT_FALSE(b.State(ID_UNDO).enabled);
   b.Keys({VK_DOWN});
   EXPECT_EQ(b.view().m_manY, 2) << "an arrow moves him";
+}
+
+// A man painted over in the editor is saved back where the last move left him, drawn on the board.
+TEST(Reopen, AManPaintedOverInTheEditorReopensWhereTheBoardShowsHim) {
+  struct Case {
+    const char* name;
+    std::function<void(Bench&)> play;
+    std::initializer_list<UINT> paint;  // the cursor's way from (0, 0), the corner's wall its brush
+    std::int32_t manX;
+    bool canUndo;
+  } cases[] = {
+      {"after a move", [](Bench& b) { b.Keys({VK_RIGHT}); }, {VK_RIGHT, VK_RIGHT, VK_DOWN}, 2, true},
+      {"after its undo", [](Bench& b) { b.Keys({VK_RIGHT}); b.Command(ID_UNDO); }, {VK_DOWN, VK_RIGHT}, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    Bench b;
+    b.StartLevel(kRoom, 50);
+    c.play(b);
+    b.Command(ID_EDIT_LEVEL);
+    for (UINT k : c.paint) b.Key(k);
+    ASSERT_EQ(b.view().m_board[CellIndex(c.manX, 1)], TILE_WALL);
+    b.ws.QueueAnswer(ChooseFile(folder / "edited.vek"));
+    ASSERT_TRUE(b.Command(ID_FILE_SAVE));
+
+    b.StartLevel({"11111", "16231", "11111"}, 70);
+    Open(b, folder / "edited.vek");
+    const auto oneManWhereHeIs = [&] {
+      const CVekView& v = b.view();
+      EXPECT_EQ(std::count_if(v.m_board.begin(), v.m_board.end(), IsMan), 1) << b.Board();
+      EXPECT_TRUE(IsMan(v.m_board[CellIndex(v.m_manX, v.m_manY)])) << b.Board();
+    };
+    oneManWhereHeIs();
+    EXPECT_EQ(b.view().m_manX, c.manX);
+    EXPECT_EQ(b.view().m_manY, 1);
+    EXPECT_EQ(b.State(ID_UNDO).enabled, c.canUndo);
+    b.Keys({VK_DOWN});
+    ASSERT_EQ(b.view().m_manY, 2) << "an arrow moves him";
+    b.Command(ID_UNDO);
+    b.Tick();
+    oneManWhereHeIs();
+    EXPECT_EQ(b.view().m_manY, 1);
+  }
 }
 
 }  // namespace
