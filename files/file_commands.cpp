@@ -160,6 +160,8 @@ void CVekView::OnFileOpen() {
   ShowLimitPane();
   ShowStepsPane(true);
   RedrawBoard();
+  // Keys wait for that tick, as they did after the step past the limit.
+  if (m_bOverLimit) m_bInputReady = false;
 }
 
 void CVekView::OnSaveLevel() {

@@ -168,6 +168,8 @@ TEST(Reopen, AGamePastItsLimitHasItsRestartPending) {
     b.StartLevel({"11111", "16231", "11111"}, 70);
     Open(b, folder / "game.vek");
     EXPECT_EQ(b.view().m_steps, 2);
+    b.Key(VK_DOWN);
+    EXPECT_EQ(b.view().m_steps, 2) << "no key counts before the tick";
     const std::size_t shown = b.ws.modals.size();
     b.ws.QueueAnswer(PressOk());
     b.Tick();
