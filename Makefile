@@ -5,6 +5,8 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
 SECONDS ?= 60
 SEED ?=
+# The soak in make test plays a fixed seed unless SEED= names one.
+SOAK_SEED_FLAG = $(if $(SEED),-DVEK_SOAK_SEED=$(SEED),-UVEK_SOAK_SEED)
 
 .PHONY: play test build deps asan-build asan-test fuzz soak bench clean
 
@@ -12,7 +14,7 @@ deps:
 	@scripts/install-deps
 
 build: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(SOAK_SEED_FLAG) > /dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 play: build
@@ -26,7 +28,7 @@ test: build
 	@$(MAKE) --no-print-directory fuzz
 
 asan-build: deps
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEK_SANITIZE=ON -DVEK_WITH_BENCH=OFF > /dev/null
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEK_SANITIZE=ON -DVEK_WITH_BENCH=OFF $(SOAK_SEED_FLAG) > /dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # The leaks of the system's font and display libraries are theirs: tests/sanitizer/leaks.supp names them.
