@@ -179,18 +179,23 @@ void SoakSession::NoteSave(const ModalRecord& shown, const std::filesystem::path
   }
 }
 
-void SoakSession::Perform(const SoakAction& action) {
+// Typed moves are checked after each one's tick: a restart or the next level between two of them begins
+// the level afresh, and what it holds then is what it keeps.
+SoakFailure SoakSession::Perform(const SoakAction& action) {
   switch (action.kind) {
     case SoakAction::Kind::Key: m_bench.Key(action.code, action.modifiers); break;
     case SoakAction::Kind::Command: m_bench.Command(action.code); break;
     case SoakAction::Kind::Clock: m_bench.Advance(action.code); break;
     case SoakAction::Kind::Keys:
-      for (char letter : action.moves) {
-        m_bench.Key(KeyOfMove(letter));
+      for (std::size_t i = 0; i < action.moves.size(); ++i) {
+        m_bench.Key(KeyOfMove(action.moves[i]));
         m_bench.Tick();
+        if (i + 1 == action.moves.size()) break;  // the last one is checked with the whole action
+        if (SoakFailure f = CheckBoard(true)) return f;
       }
       break;
   }
+  return {};
 }
 
 SoakFailure SoakSession::Run(SoakAction& action, const Chooser& chooser, const AnswerSink& sink) {
@@ -205,8 +210,9 @@ SoakFailure SoakSession::Run(SoakAction& action, const Chooser& chooser, const A
   m_chooser = &chooser;
   m_sink = &sink;
   const std::uint64_t ticksBefore = ws.NowMs() / GAME_TICK_MS;
-  Perform(action);
+  const SoakFailure duringKeys = Perform(action);
   m_action = nullptr;
+  if (duringKeys) return duringKeys;
   const bool ticked = ws.NowMs() / GAME_TICK_MS != ticksBefore;
   // A command other than undo and sound may bring another level or another file's board.
   const bool undoOrSound = action.kind == SoakAction::Kind::Command ? action.code == ID_UNDO || action.code == ID_SOUND

@@ -50,7 +50,7 @@ class SoakSession {
   };
   std::optional<ModalAnswer> Answer(const ModalRecord& shown);
   void NoteSave(const ModalRecord& shown, const std::filesystem::path& path);
-  void Perform(const SoakAction& action);
+  SoakFailure Perform(const SoakAction& action);
   SoakFailure CheckMessages();
   SoakFailure CheckBoard(bool tickDriven);
   SoakFailure CheckPixels();
