@@ -81,6 +81,34 @@ void Bench::Keys(std::initializer_list<UINT> keys) {
   }
 }
 
+namespace {
+CPoint MiddleOf(int x, int y) { return {x * CELL_PIXELS + CELL_PIXELS / 2, y * CELL_PIXELS + CELL_PIXELS / 2}; }
+using Button = CHeadlessWindowSystem::MouseButton;
+}  // namespace
+
+void Bench::Click(int x, int y) {
+  ws.MouseDown(Button::Left, MiddleOf(x, y));
+  ws.MouseUp(Button::Left, MiddleOf(x, y));
+  Idle();
+}
+
+void Bench::RightClick(int x, int y) {
+  ws.MouseDown(Button::Right, MiddleOf(x, y));
+  ws.MouseUp(Button::Right, MiddleOf(x, y));
+  Idle();
+}
+
+void Bench::Drag(std::initializer_list<BoardCell> cells) {
+  const BoardCell* last = nullptr;
+  for (const BoardCell& c : cells) {
+    if (!last) ws.MouseDown(Button::Left, MiddleOf(c.x, c.y));
+    else ws.MouseMove(MiddleOf(c.x, c.y));
+    last = &c;
+  }
+  if (last) ws.MouseUp(Button::Left, MiddleOf(last->x, last->y));
+  Idle();
+}
+
 bool Bench::Command(UINT id) {
   const bool ran = frame().ExecuteCommand(id);
   Idle();
