@@ -2,35 +2,50 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
-FUZZ_SECONDS ?= 60
+FUZZ_SECONDS ?= 30
+SECONDS ?= 60
+SEED ?=
+# The soak in make test plays a fixed seed unless SEED= names one.
+SOAK_SEED_FLAG = $(if $(SEED),-DVEK_SOAK_SEED=$(SEED),-UVEK_SOAK_SEED)
 
-.PHONY: play test build deps asan-test fuzz bench clean
+.PHONY: play test build deps asan-build asan-test fuzz soak bench clean
 
 deps:
 	@scripts/install-deps
 
 build: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(SOAK_SEED_FLAG) > /dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 play: build
 	./$(BUILD)/shell/vek
 
-# Every test, then the bench tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the file readers' fuzz target.
+# Every test, then every test again under AddressSanitizer and UndefinedBehaviorSanitizer (the
+# bench tests, the 30 s soak and the real window's tests), then both fuzz targets for 30 s each.
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
 	@$(MAKE) --no-print-directory asan-test
 	@$(MAKE) --no-print-directory fuzz
 
-asan-test: deps
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEK_SANITIZE=ON -DVEK_WITH_BENCH=OFF > /dev/null
+asan-build: deps
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEK_SANITIZE=ON -DVEK_WITH_BENCH=OFF $(SOAK_SEED_FLAG) > /dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) --timeout 900 -LE e2e
+
+# The leaks of the system's font and display libraries are theirs: tests/sanitizer/leaks.supp names them.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/leaks.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+asan-test: asan-build
+	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) --timeout 900
 
 fuzz: deps
-	@if [ -x scripts/fuzz ]; then scripts/fuzz $(FUZZ_SECONDS); else echo "fuzz: no fuzz target yet"; fi
+	@JOBS=$(JOBS) scripts/fuzz $(FUZZ_SECONDS)
+
+# The random-play soak in the sanitizer build: make soak SECONDS=N SEED=S (a seed from the clock if none).
+soak: asan-build
+	$(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ./$(ASAN_BUILD)/tests/soak/vek_soak --seconds $(SECONDS) \
+	  --out $(ASAN_BUILD)/tests/soak $(if $(SEED),--seed $(SEED))
 
 bench: build
 	@for b in $(BUILD)/bench/vek_bench_*; do [ -x "$$b" ] && "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done

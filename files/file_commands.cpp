@@ -58,9 +58,20 @@ void CVekView::OnFileSave() {
   game.sound = m_bSound;
   game.canUndo = m_bCanUndo;
   // In the editor the man's position is the cursor: the game is saved with the man the board shows,
-  // and with its undo only while he stands where the last move left him.
-  if (m_bEditMode && FindMan(m_board, game.manX, game.manY))
+  // and with its undo only while he stands where the last move left him. A board whose man was
+  // painted over gets him back where the last move left him (or started him, with no move to take
+  // back), so the game reopens with the man where the board shows him.
+  if (m_bEditMode) {
+    if (!FindMan(m_board, game.manX, game.manY)) {
+      const CellChange& man = m_bCanUndo ? m_lastMove.manTo : m_lastMove.manFrom;
+      if (man.x > 0 && InsideGrid(man.x, man.y)) {
+        game.manX = man.x;
+        game.manY = man.y;
+        game.board[static_cast<std::size_t>(CellIndex(man.x, man.y))] = TILE_MAN_UP;
+      }
+    }
     game.canUndo = m_bCanUndo && game.manX == m_lastMove.manTo.x && game.manY == m_lastMove.manTo.y;
+  }
   const std::int32_t top = std::clamp(g_historyTop, 0, HISTORY_CAPACITY - 1);
   game.history.assign(g_history, g_history + top + 1);
   // Only a history of one record per step replays; a loaded game whose count differs is kept for play.
@@ -139,7 +150,9 @@ void CVekView::OpenFile(const std::filesystem::path& path) {
   m_bHasMoved = true;
   m_levelIndex = g_levelIndex;
   m_bPlaying = true;
-  m_bOverLimit = false;
+  // A game saved between the step past its limit and the tick that restarts it restarts at the next
+  // tick, as it would have; a solution replays whatever its count.
+  m_bOverLimit = !game.solution && m_steps > g_stepLimit;
   m_bSolvedPending = false;  // a solved move not yet announced belonged to the game just replaced
   m_bInputReady = true;
   m_bEditMode = false;
@@ -150,6 +163,8 @@ void CVekView::OpenFile(const std::filesystem::path& path) {
   ShowLimitPane();
   ShowStepsPane(true);
   RedrawBoard();
+  // Keys wait for that tick, as they did after the step past the limit.
+  if (m_bOverLimit) m_bInputReady = false;
 }
 
 void CVekView::OnSaveLevel() {

@@ -5,6 +5,12 @@ void CVekView::OnUndo() {
   // A loaded game may offer its undo at 0 steps; the count stays one a file can hold.
   if (m_steps > 0) --m_steps;
   m_bCanUndo = false;
+  // In the editor the man's position is the cursor: the cell it leaves is drawn again below, or its
+  // square would stay on the window.
+  if (m_bEditMode) {
+    m_prevCursorX = m_manX;
+    m_prevCursorY = m_manY;
+  }
   m_manX = m_lastMove.manFrom.x;
   m_manY = m_lastMove.manFrom.y;
   const CellChange* changes[] = {&m_lastMove.manFrom, &m_lastMove.manTo, &m_lastMove.crateTo};
@@ -17,6 +23,7 @@ void CVekView::OnUndo() {
   }
   ShowStepsPane();
   g_historyTop -= 3;
+  if (m_bEditMode) RedrawCursorCells();
 }
 
 void CVekView::OnUpdateUndo(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bCanUndo && !m_bReplay); }

@@ -92,7 +92,11 @@ void CHeadlessWindowSystem::Advance(UINT ms) {
   if (target > m_nowMs) m_nowMs = target;
 }
 
-std::optional<ModalAnswer> CHeadlessWindowSystem::TakeAnswer(ModalAnswer::Kind kind, const std::string& description) {
+std::optional<ModalAnswer> CHeadlessWindowSystem::TakeAnswer(const ModalRecord& shown, const std::string& description) {
+  const ModalAnswer::Kind kind = shown.kind;
+  if ((m_answers.empty() || m_answers.front().kind != kind) && answerUnqueued) {
+    if (std::optional<ModalAnswer> answer = answerUnqueued(shown)) return answer;
+  }
   if (m_answers.empty() || m_answers.front().kind != kind) {
     const std::string what = std::string("unexpected ") + KindName(kind) + ": " + description;
     if (onUnexpectedModal) {
@@ -192,7 +196,8 @@ void CHeadlessWindowSystem::StopTimer(UINT timerId) {
 int CHeadlessWindowSystem::RunMessageBox(const std::string& text, const std::string& caption, UINT type) {
   modals.push_back(MakeRecord(ModalAnswer::Kind::Message, caption, text, type));
   ++modalDepth;
-  const std::optional<ModalAnswer> answer = TakeAnswer(ModalAnswer::Kind::Message, caption + ": " + text);
+  const ModalRecord shown = modals.back();
+  const std::optional<ModalAnswer> answer = TakeAnswer(shown, caption + ": " + text);
   int result = (type & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
   if (answer) {
     if (answer->during) answer->during();
@@ -212,7 +217,7 @@ int CHeadlessWindowSystem::RunDialog(CDialog& dialog) {
   modals.push_back(record);
   ++modalDepth;
   while (!host.ended) {
-    std::optional<ModalAnswer> answer = TakeAnswer(ModalAnswer::Kind::Dialog, record.text);
+    std::optional<ModalAnswer> answer = TakeAnswer(record, record.text);
     if (!answer) {
       dialog.OnCancel();
       break;
@@ -239,7 +244,7 @@ int CHeadlessWindowSystem::RunFileDialog(CFileDialog& dialog) {
   modals.push_back(record);
   ++modalDepth;
   const std::optional<ModalAnswer> answer =
-      TakeAnswer(ModalAnswer::Kind::File, (dialog.m_bOpenFileDialog ? "open " : "save ") + dialog.m_fileName);
+      TakeAnswer(record, (dialog.m_bOpenFileDialog ? "open " : "save ") + dialog.m_fileName);
   int result = IDCANCEL;
   if (answer) {
     if (answer->during) answer->during();

@@ -64,6 +64,9 @@ class CHeadlessWindowSystem : public CWindowSystem {
   // Called with a description when a modal window opens that no answer was queued for (or of the
   // wrong kind); the window is then cancelled.
   std::function<void(const std::string&)> onUnexpectedModal;
+  // Asked for an answer when none is queued: a player deciding at the moment a window opens. Given the
+  // window as it was shown; nothing means the window is unexpected.
+  std::function<std::optional<ModalAnswer>(const ModalRecord&)> answerUnqueued;
 
   // The mouse over the view, at client coordinates. The buttons held go with every message as MK_
   // flags, as the real window system sends them; a right release has no message of its own.
@@ -133,7 +136,7 @@ class CHeadlessWindowSystem : public CWindowSystem {
     std::uint64_t due;
     std::function<void()> onTick;
   };
-  std::optional<ModalAnswer> TakeAnswer(ModalAnswer::Kind kind, const std::string& description);
+  std::optional<ModalAnswer> TakeAnswer(const ModalRecord& shown, const std::string& description);
   std::deque<ModalAnswer> m_answers;
   std::vector<Timer> m_timers;
   UINT m_nextTimerId = 1;

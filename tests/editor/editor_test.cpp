@@ -104,6 +104,26 @@ TEST(Editor, TheCursorMarkerSitsInTheMiddleOfItsCellOnly) {
   EXPECT_TRUE(b.view().WindowImage() == *b.view().m_memBitmap.Pixels()) << "no marker after the editor";
 }
 
+// Undo in the editor takes the cursor to where the last move started; its square leaves the old cell.
+TEST(Editor, AnUndoMovesTheCursorMarkerWithIt) {
+  Bench b;
+  b.StartLevel(kLevel, 40);
+  b.Keys({VK_RIGHT, VK_RIGHT});  // the man from (2, 1) to (3, 1)
+  b.Command(ID_EDIT_LEVEL);
+  b.Keys({VK_RIGHT, VK_RIGHT, VK_RIGHT});  // the cursor paints the corner's wall along the top row
+  ASSERT_TRUE(b.Command(ID_UNDO));
+  EXPECT_EQ(b.view().m_manX, 2);
+  EXPECT_EQ(b.view().m_manY, 1);
+  b.Tick();
+  b.Idle();
+  const CPixels& window = b.view().WindowImage();
+  const CPixels& surface = *b.view().m_memBitmap.Pixels();
+  for (int y = 0; y < BOARD_HEIGHT_PIXELS; ++y)
+    for (int x = 0; x < BOARD_WIDTH_PIXELS; ++x)
+      if (window.At(x, y) != surface.At(x, y)) ASSERT_TRUE(x >= 70 && x < 80 && y >= 40 && y < 50) << "a square at " << x << "," << y;
+  EXPECT_NE(window.At(75, 45), surface.At(75, 45)) << "the marker on the man's cell";
+}
+
 TEST(Editor, NewTriesOutThePaintedLevel) {
   Bench b;
   b.StartLevel(kLevel, 40);

@@ -1,5 +1,6 @@
 // Every game the program writes opens again in the program to the same state, whatever was loaded or
 // done before the save.
+#include <algorithm>
 #include <functional>
 
 #include "tests/files/file_bytes.h"
@@ -132,6 +133,72 @@ TEST(Reopen, ASolutionWhoseCountDiffersFromItsHistoryOpensForPlay) {
   EXPECT_EQ(b.view().m_steps, 8);
 }
 
+// A game whose count is past its limit restarts at the next tick once opened, as it would have.
+TEST(Reopen, AGamePastItsLimitHasItsRestartPending) {
+  struct Case {
+    const char* name;
+    std::function<void(Bench&, const std::filesystem::path&)> reach;  // two steps made, the limit 1
+  } cases[] = {
+      {"saved between the step past the limit and the tick",
+       [](Bench& b, const std::filesystem::path&) {
+         b.StartLevel(kRoom, 1);
+         b.Keys({VK_RIGHT});
+         b.Key(VK_RIGHT);
+       }},
+      {"saved in the editor once its level was saved with a lower limit",
+       [](Bench& b, const std::filesystem::path& folder) {
+         b.StartLevel(kRoom, 50);
+         b.Keys({VK_RIGHT, VK_RIGHT});
+         b.Command(ID_EDIT_LEVEL);
+         b.ws.QueueAnswer(ChooseFile(folder / "set.vek"));
+         b.ws.QueueAnswer(TypeAndOk(IDC_MAX_STEPS, "1"));
+         ASSERT_TRUE(b.Command(ID_SAVE_LEVEL));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    Bench b;
+    c.reach(b, folder.path());
+    ASSERT_EQ(b.view().m_steps, 2);
+    ASSERT_EQ(g_stepLimit, 1);
+    b.ws.QueueAnswer(ChooseFile(folder / "game.vek"));
+    ASSERT_TRUE(b.Command(ID_FILE_SAVE));
+
+    b.StartLevel({"11111", "16231", "11111"}, 70);
+    Open(b, folder / "game.vek");
+    EXPECT_EQ(b.view().m_steps, 2);
+    b.Key(VK_DOWN);
+    EXPECT_EQ(b.view().m_steps, 2) << "no key counts before the tick";
+    const std::size_t shown = b.ws.modals.size();
+    b.ws.QueueAnswer(PressOk());
+    b.Tick();
+    ASSERT_EQ(b.ws.modals.size(), shown + 1);
+    EXPECT_EQ(b.ws.modals.back().caption, "继续努力");
+    EXPECT_EQ(b.view().m_steps, 0);
+    EXPECT_EQ(b.Board(), BoardPicture(GridFromRows(kRoom)));
+  }
+}
+
+// A solution found on the step past the limit replays; it does not restart.
+TEST(Reopen, ASolutionPastItsLimitReplays) {
+  TempFolder folder;
+  Bench b;
+  b.StartLevel(kRoom, 2);
+  b.Keys({VK_RIGHT, VK_RIGHT});
+  b.ws.QueueAnswer(PressOk());
+  b.ws.QueueAnswer(ChooseFile(folder / "solution.vek"));
+  b.Keys({VK_RIGHT});
+  Open(b, folder / "solution.vek");
+  ASSERT_TRUE(b.view().m_bReplay);
+  EXPECT_EQ(b.view().m_steps, 3);
+  const std::size_t shown = b.ws.modals.size();
+  b.Tick(5);
+  EXPECT_EQ(b.ws.modals.size(), shown) << "no restart";
+  EXPECT_TRUE(b.view().m_bReplay);
+  EXPECT_EQ(b.view().m_steps, 3);
+}
+
 // In the editor the man's position is the cursor; the saved game keeps the man the board shows.
 TEST(Reopen, AGameSavedInTheEditorPlaysOnFromTheMan) {
   TempFolder folder;
@@ -178,6 +245,50 @@ TEST(Reopen, AManPaintedInTheEditorIsSavedWithoutTheUndo) {
   EXPECT_FALSE(b.State(ID_UNDO).enabled);
   b.Keys({VK_DOWN});
   EXPECT_EQ(b.view().m_manY, 2) << "an arrow moves him";
+}
+
+// A man painted over in the editor is saved back where the last move left him, drawn on the board.
+TEST(Reopen, AManPaintedOverInTheEditorReopensWhereTheBoardShowsHim) {
+  struct Case {
+    const char* name;
+    std::function<void(Bench&)> play;
+    std::initializer_list<UINT> paint;  // the cursor's way from (0, 0), the corner's wall its brush
+    std::int32_t manX;
+    bool canUndo;
+  } cases[] = {
+      {"after a move", [](Bench& b) { b.Keys({VK_RIGHT}); }, {VK_RIGHT, VK_RIGHT, VK_DOWN}, 2, true},
+      {"after its undo", [](Bench& b) { b.Keys({VK_RIGHT}); b.Command(ID_UNDO); }, {VK_DOWN, VK_RIGHT}, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    Bench b;
+    b.StartLevel(kRoom, 50);
+    c.play(b);
+    b.Command(ID_EDIT_LEVEL);
+    for (UINT k : c.paint) b.Key(k);
+    ASSERT_EQ(b.view().m_board[CellIndex(c.manX, 1)], TILE_WALL);
+    b.ws.QueueAnswer(ChooseFile(folder / "edited.vek"));
+    ASSERT_TRUE(b.Command(ID_FILE_SAVE));
+
+    b.StartLevel({"11111", "16231", "11111"}, 70);
+    Open(b, folder / "edited.vek");
+    const auto oneManWhereHeIs = [&] {
+      const CVekView& v = b.view();
+      EXPECT_EQ(std::count_if(v.m_board.begin(), v.m_board.end(), IsMan), 1) << b.Board();
+      EXPECT_TRUE(IsMan(v.m_board[CellIndex(v.m_manX, v.m_manY)])) << b.Board();
+    };
+    oneManWhereHeIs();
+    EXPECT_EQ(b.view().m_manX, c.manX);
+    EXPECT_EQ(b.view().m_manY, 1);
+    EXPECT_EQ(b.State(ID_UNDO).enabled, c.canUndo);
+    b.Keys({VK_DOWN});
+    ASSERT_EQ(b.view().m_manY, 2) << "an arrow moves him";
+    b.Command(ID_UNDO);
+    b.Tick();
+    oneManWhereHeIs();
+    EXPECT_EQ(b.view().m_manY, 1);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Fuzz target: the two file readers alone, then the open command as the view runs it, on the
-// headless bench. A refused file must leave the game exactly as it was; an accepted one must play,
+// Fuzz target: the whole game per input: the file readers, then the open command as the view runs it,
+// on the headless bench. A refused file must leave the game exactly as it was; an accepted one must play,
 // replay, edit and save without fault, and the program must open again what it saved.
 #include <unistd.h>
 
@@ -7,9 +7,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "board/notation.h"
-#include "files/level_set_format.h"
-#include "files/saved_game_format.h"
+#include "tests/fuzz/reader_checks.h"
 #include "tests/files/game_snapshot.h"
 #include "tests/files/temp_folder.h"
 
@@ -24,42 +22,11 @@ const std::filesystem::path& Folder() {
   return folder;
 }
 
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
-
 // A message shown since `from` that is not a question of the game: a refused or unreadable file.
 bool RefusedSince(const Bench& b, std::size_t from) {
   for (std::size_t i = from; i < b.ws.modals.size(); ++i)
-    if (b.ws.modals[i].kind == ModalAnswer::Kind::Message && (b.ws.modals[i].type & MB_ICONSTOP)) return true;
+    if (b.ws.modals[i].kind == ModalAnswer::Kind::Message && (b.ws.modals[i].type & MB_ICONMASK) == MB_ICONSTOP) return true;
   return false;
-}
-
-void ReadersAlone(std::span<const std::uint8_t> bytes) {
-  const SavedGameDecoding game = DecodeSavedGame(bytes);
-  if (game.game) {
-    const std::vector<std::uint8_t> again = EncodeSavedGame(*game.game);
-    Check(again.size() <= bytes.size());
-    // Flags come back as 0 or 1; every other byte as it was.
-    for (std::size_t i = 0; i < again.size(); ++i)
-      if (i < SAVED_SOUND || i > SAVED_SOLUTION) Check(again[i] == bytes[i]);
-  } else {
-    Check(!game.error.empty());
-  }
-  // A text level that fits obeys the game's layout rules, and written out it reads back the same.
-  for (const TextLevel& text : ReadLevelText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
-    if (text.misfit != Misfit::None) continue;
-    Check(LayoutMisfit(text.layout) == Misfit::None);
-    const std::vector<TextLevel> again = ReadLevelText(WriteLevelText(text.layout, text.stepLimit, text.title, text.solution));
-    Check(again.size() == 1 && again[0].layout == text.layout && again[0].stepLimit == text.stepLimit);
-  }
-  const LevelRecord before{50, GridFromRows({"1111", "1621", "1111"})};
-  const LevelRecordDecoding level = DecodeLevelRecord(bytes.first(std::min(bytes.size(), LEVEL_RECORD_BYTES)), before);
-  if (level.record) {
-    for (TileCode t : level.record->levelMap) Check(IsTileCode(t));
-  } else {
-    Check(!level.error.empty());
-  }
 }
 
 void Exercise(Bench& b) {
@@ -82,11 +49,31 @@ void Exercise(Bench& b) {
   b.Tick(6);
 }
 
+// What the program writes, it opens again.
+void SaveAndReopen(Bench& b, const std::filesystem::path& saved) {
+  if (!b.State(ID_FILE_SAVE).enabled) return;
+  b.ws.QueueAnswer(ChooseFile(saved));
+  b.Command(ID_FILE_SAVE);
+  const std::size_t mark = b.ws.modals.size();
+  b.ws.QueueAnswer(ChooseFile(saved));
+  b.Command(ID_FILE_OPEN);
+  Check(!RefusedSince(b, mark));
+}
+
+// One step, whichever way is open, saved before the tick that would answer it (a step past the limit).
+void OneStepThenSave(Bench& b, const std::filesystem::path& saved) {
+  const std::int32_t steps = b.view().m_steps;
+  for (UINT key : {VK_RIGHT, VK_DOWN, VK_LEFT, VK_UP})
+    if (b.Key(key), b.view().m_steps != steps) break;
+  SaveAndReopen(b, saved);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
-  ReadersAlone(bytes);
+  CheckReaders(bytes);
+  CheckTextLevels(bytes);
 
   const std::filesystem::path file = Folder() / "input.vek", saved = Folder() / "saved.vek";
   WriteBytes(file, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
@@ -104,17 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   b.Tick(2);
+  // The undo the file offers, at once and saved; then a step saved before its tick; then play.
+  b.Command(ID_UNDO);
+  SaveAndReopen(b, saved);
+  if (!b.view().m_bReplay) OneStepThenSave(b, saved);
+  b.Tick(2);
   Exercise(b);
-  // What the program writes, it opens again.
-  if (b.State(ID_FILE_SAVE).enabled) {
-    b.ws.QueueAnswer(ChooseFile(saved));
-    b.Command(ID_FILE_SAVE);
-    const std::size_t mark = b.ws.modals.size();
-    b.ws.QueueAnswer(ChooseFile(saved));
-    b.Command(ID_FILE_OPEN);
-    Check(!RefusedSince(b, mark));
-    Exercise(b);
-  }
+  SaveAndReopen(b, saved);
+  Exercise(b);
   b.Command(ID_NEXT_LEVEL);
   b.Command(ID_EDIT_LEVEL);
   b.Keys({VK_BACK, VK_RIGHT, VK_DOWN, VK_SPACE});
