@@ -240,7 +240,9 @@ TEST(Desktop, TheFileDialogsSpeakChinese) {
       EXPECT_FALSE(column(1).contains(QRegularExpression("[A-Za-z]"))) << column(1).toStdString();
       EXPECT_FALSE(column(3).contains(QRegularExpression("[A-Za-z]"))) << column(3).toStdString();
       EXPECT_TRUE(column(3).startsWith(QString::number(QDate::currentDate().year()))) << column(3).toStdString();
-      // Each detail whole in its column.
+      // Each detail whole in its column, once the list has sized its columns to the rows that arrived.
+      const auto fits = [&](int c) { return list->fontMetrics().horizontalAdvance(column(c)) <= list->columnWidth(c); };
+      for (int i = 0; i < 100 && !(fits(1) && fits(2) && fits(3)); ++i) RunLoop(20);
       for (int c = 1; c < 4; ++c) {
         const int need = list->fontMetrics().horizontalAdvance(column(c));
         EXPECT_LE(need, list->columnWidth(c)) << column(c).toStdString();
