@@ -86,3 +86,16 @@ SolveResult solveBack(const Grid& tiles, size_t maxNodes, int maxCost);
 std::string forwardFromBack(const Geometry& g, const BackResult& back, uint32_t start, int manStart);
 
 }  // namespace vekgen
+
+namespace vekgen {
+
+// How far a greedy player gets: best-first search that always expands the state whose crates are
+// fewest pushes from their nearest goals (summed), pruning only dead cells; a state is the crate
+// set and the man's region. Levels it solves in a few thousand states are walked straight through.
+enum class Ties { FirstIn, LastIn, Random };
+// States expanded before the solved set comes out; cap + 1 when the cap stops the search first.
+size_t greedyExpansions(const Grid& tiles, Ties ties, size_t cap);
+// The least of the three orders of breaking ties: the figure a level is judged by.
+size_t greedyEffort(const Grid& tiles, size_t cap);
+
+}  // namespace vekgen
