@@ -55,9 +55,11 @@ struct Candidate {
 // The figures line gives the greedy meter's count up to this many expanded states.
 constexpr size_t kGreedyFigureCap = 200'000;
 
-// A candidate the greedy player walks through (under any order of ties) is no puzzle.
+// A candidate the greedy player walks through (under any order of ties) is no puzzle; several
+// random orders, so that a level does not pass on the luck of one.
+constexpr int kFilterRandomOrders = 8;
 bool greedyRefuses(const Grid& tiles, const Options& opt) {
-    return opt.greedyMin > 0 && greedyEffort(tiles, opt.greedyMin) <= opt.greedyMin;
+    return opt.greedyMin > 0 && greedyEffort(tiles, opt.greedyMin, kFilterRandomOrders) <= opt.greedyMin;
 }
 
 bool better(const Candidate& a, const Candidate& b) {
@@ -472,7 +474,8 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
     Mask floor, goals;
     if (dense) {
         bool ok = false;
-        for (int t = 0; t < 20 && !ok; ++t) ok = carveStore(rng, k, opt.storePlans, floor, goals);
+        for (int t = 0; t < 20 && !ok; ++t)
+            ok = carveStore(rng, k, opt.storePlans, floor, goals) && (opt.maxSquare >= 1.0 || roughen(rng, floor, goals, opt.maxSquare, 20));
         if (!ok) return best;
     } else if (!makeShape(rng, level, attempt, k, limit, opt.maxSquare, floor, goals)) {
         return best;

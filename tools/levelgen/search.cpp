@@ -398,7 +398,7 @@ std::string forwardFromBack(const Geometry& g, const BackResult& back, uint32_t 
 
 namespace vekgen {
 
-size_t greedyExpansions(const Grid& tiles, Ties ties, size_t cap) {
+size_t greedyExpansions(const Grid& tiles, Ties ties, size_t cap, int stream) {
     Geometry g(tiles);
     Tables tb(g);
     std::array<int, N> nearest;
@@ -435,7 +435,7 @@ size_t greedyExpansions(const Grid& tiles, Ties ties, size_t cap) {
         bool operator<(const Open& o) const { return h != o.h ? h > o.h : tie > o.tie; }  // smallest on top
     };
     std::vector<Open> open;
-    uint64_t count = 0, rnd = 0x2545f4914f6cdd1dull;
+    uint64_t count = 0, rnd = 0x2545f4914f6cdd1dull + 0x9e3779b97f4a7c15ull * uint64_t(stream);
     auto tieOf = [&]() -> uint64_t {
         ++count;
         if (ties == Ties::FirstIn) return count;
@@ -491,9 +491,9 @@ size_t greedyExpansions(const Grid& tiles, Ties ties, size_t cap) {
     return cap + 1;  // no solution at all: as hard as it gets
 }
 
-size_t greedyEffort(const Grid& tiles, size_t cap) {
-    size_t e = cap + 1;
-    for (Ties t : {Ties::FirstIn, Ties::LastIn, Ties::Random}) e = std::min(e, greedyExpansions(tiles, t, cap));
+size_t greedyEffort(const Grid& tiles, size_t cap, int randomOrders) {
+    size_t e = std::min(greedyExpansions(tiles, Ties::FirstIn, cap), greedyExpansions(tiles, Ties::LastIn, cap));
+    for (int r = 0; r < randomOrders && e > 0; ++r) e = std::min(e, greedyExpansions(tiles, Ties::Random, cap, r));
     return e;
 }
 

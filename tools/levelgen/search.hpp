@@ -94,8 +94,10 @@ namespace vekgen {
 // set and the man's region. Levels it solves in a few thousand states are walked straight through.
 enum class Ties { FirstIn, LastIn, Random };
 // States expanded before the solved set comes out; cap + 1 when the cap stops the search first.
-size_t greedyExpansions(const Grid& tiles, Ties ties, size_t cap);
-// The least of the three orders of breaking ties: the figure a level is judged by.
-size_t greedyEffort(const Grid& tiles, size_t cap);
+// `stream` picks the random order.
+size_t greedyExpansions(const Grid& tiles, Ties ties, size_t cap, int stream = 0);
+// The least over first in, last in and `randomOrders` random orders. One random order is luck of
+// the draw: some levels fall to one stream in a few hundred states and hold out against another.
+size_t greedyEffort(const Grid& tiles, size_t cap, int randomOrders = 1);
 
 }  // namespace vekgen
