@@ -59,8 +59,8 @@ enum class Ties { FirstIn, LastIn, Random };
 // A greedy player: best-first over states (crate cells and the man's region, named by its
 // lowest cell), always taking the state whose crates need the fewest pushes to their nearest
 // goals, summed; a crate is never pushed onto a cell from which no goal can be reached. Returns
-// the states expanded before the solved one comes out, or cap + 1.
-size_t greedyPlayer(const Tiles& t, Ties ties, size_t cap) {
+// the states expanded before the solved one comes out, or cap + 1. `stream` seeds a random order.
+size_t greedyPlayer(const Tiles& t, Ties ties, size_t cap, unsigned stream = 15) {
     std::array<int, N> toGoal;  // pushes from a cell to the nearest goal; -1: none (a dead cell)
     toGoal.fill(-1);
     std::vector<int> queue;
@@ -89,15 +89,15 @@ size_t greedyPlayer(const Tiles& t, Ties ties, size_t cap) {
     };
     auto lowestReach = [&](const State& s, int from) {
         std::array<bool, N> seen{};
-        std::vector<int> todo{from};
+        std::array<int, N> todo;
+        int top = 0, low = from;
+        todo[size_t(top++)] = from;
         seen[size_t(from)] = true;
-        int low = from;
-        while (!todo.empty()) {
-            int c = todo.back();
-            todo.pop_back();
+        while (top > 0) {
+            int c = todo[size_t(--top)];
             low = std::min(low, c);
             for (int d : kSteps)
-                if (open(t[size_t(c + d)]) && !s.has(c + d) && !seen[size_t(c + d)]) { seen[size_t(c + d)] = true; todo.push_back(c + d); }
+                if (open(t[size_t(c + d)]) && !s.has(c + d) && !seen[size_t(c + d)]) { seen[size_t(c + d)] = true; todo[size_t(top++)] = c + d; }
         }
         return std::pair{low, seen};
     };
@@ -121,7 +121,7 @@ size_t greedyPlayer(const Tiles& t, Ties ties, size_t cap) {
         State s;
         bool operator<(const Entry& o) const { return h != o.h ? h > o.h : order > o.order; }
     };
-    std::mt19937_64 random(15);
+    std::mt19937_64 random(stream);
     uint64_t made = 0;
     auto order = [&] {
         ++made;
@@ -181,9 +181,12 @@ TEST(CataloguePuzzleMeters, OnSmallRooms) {
 // Effort is judged up to this many states under each order of ties (the figures lines give more).
 constexpr size_t kCap = 10'000;
 
-// Levels whose remake is not finished yet; they are left out of the greedy measures.
-const std::vector<int> kNotYetRemade = {36, 59, 61, 62, 65, 66, 67, 68, 70, 72, 73, 74, 76, 77, 78, 79, 80, 81, 82, 83,
-                                         84, 85, 87, 88, 90, 92, 96, 97, 98, 99, 100};
+// The least effort over first in, last in and three random orders of ties.
+size_t leastEffort(const Tiles& t) {
+    size_t least = std::min(greedyPlayer(t, Ties::FirstIn, kCap), greedyPlayer(t, Ties::LastIn, kCap));
+    for (unsigned stream : {15u, 16u, 17u}) least = std::min(least, greedyPlayer(t, Ties::Random, kCap, stream));
+    return least;
+}
 
 TEST(CataloguePuzzleMeters, GreedyPlayerNeedsMoreThan2000StatesFromLevel21AndMoreInLaterBlocks) {
     auto levels = levelTiles();
@@ -193,25 +196,20 @@ TEST(CataloguePuzzleMeters, GreedyPlayerNeedsMoreThan2000StatesFromLevel21AndMor
     std::atomic<int> next{0};
     for (int w = 0; w < 4; ++w)
         pool.emplace_back([&] {
-            for (int i; (i = next++) < 100;) {
-                size_t least = kCap + 1;
-                for (Ties ties : {Ties::FirstIn, Ties::LastIn, Ties::Random}) least = std::min(least, greedyPlayer(levels[size_t(i)], ties, kCap));
-                effort[size_t(i)] = least;
-            }
+            for (int i; (i = next++) < 100;) effort[size_t(i)] = leastEffort(levels[size_t(i)]);
         });
     for (auto& th : pool) th.join();
     size_t lastMedian = 0;
     for (int block = 0; block < 5; ++block) {
         std::vector<size_t> v;
         for (int i = 20 * block; i < 20 * block + 20; ++i) {
-            bool skipped = std::find(kNotYetRemade.begin(), kNotYetRemade.end(), i + 1) != kNotYetRemade.end();
-            if (i >= 20 && !skipped) {
+            if (i >= 20) {
                 EXPECT_GT(effort[size_t(i)], 2000u) << "level " << i + 1 << " is walked through";
             }
-            if (!skipped) v.push_back(effort[size_t(i)]);
+            v.push_back(effort[size_t(i)]);
         }
         std::sort(v.begin(), v.end());
-        size_t median = (v[(v.size() - 1) / 2] + v[v.size() / 2]) / 2;
+        size_t median = (v[9] + v[10]) / 2;
         EXPECT_GE(median, lastMedian) << "levels " << 20 * block + 1 << "-" << 20 * block + 20;
         lastMedian = median;
     }
@@ -223,13 +221,11 @@ TEST(CataloguePuzzleMeters, LaterLevelsAreWarehousesNotHalls) {
     std::vector<double> shares;
     for (int n = 61; n <= 100; ++n) {
         double s = squareShare(levels[size_t(n - 1)]);
-        if (std::find(kNotYetRemade.begin(), kNotYetRemade.end(), n) != kNotYetRemade.end()) continue;
         EXPECT_LE(s, 0.95) << "level " << n << " is an open hall";
         shares.push_back(s);
     }
     std::sort(shares.begin(), shares.end());
-    if (!kNotYetRemade.empty()) return;  // the median needs the whole block
-    EXPECT_LE((shares[(shares.size() - 1) / 2] + shares[shares.size() / 2]) / 2, 0.85) << "median 2 x 2 share of levels 61-100";
+    EXPECT_LE((shares[19] + shares[20]) / 2, 0.85) << "median 2 x 2 share of levels 61-100";
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ struct Options {
     int alikePercent = 0;           // rooms differing in fewer cells than this share count as alike
     double maxSquare = 1.0;         // layouts with more of their floor in 2 x 2 squares are drawn again
     size_t greedyMin = 0;           // candidates a greedy player solves within this many states are refused
+    int randomOrders = 8;           // random orders of ties the greedy filter tries besides first in and last in
     std::vector<bool> chosen = std::vector<bool>(101, false);  // levels to make
     bool verbose = false;
 };
@@ -57,9 +58,8 @@ constexpr size_t kGreedyFigureCap = 200'000;
 
 // A candidate the greedy player walks through (under any order of ties) is no puzzle; several
 // random orders, so that a level does not pass on the luck of one.
-constexpr int kFilterRandomOrders = 8;
 bool greedyRefuses(const Grid& tiles, const Options& opt) {
-    return opt.greedyMin > 0 && greedyEffort(tiles, opt.greedyMin, kFilterRandomOrders) <= opt.greedyMin;
+    return opt.greedyMin > 0 && greedyEffort(tiles, opt.greedyMin, opt.randomOrders) <= opt.greedyMin;
 }
 
 bool better(const Candidate& a, const Candidate& b) {
@@ -600,6 +600,7 @@ int main(int argc, char** argv) {
         else if (a == "--store-plans") opt.storePlans = std::max(1, std::atoi(val().c_str()));
         else if (a == "--alike") opt.alikePercent = std::max(0, std::atoi(val().c_str()));  // vek-solver --check uses 12
         else if (a == "--max-square") opt.maxSquare = std::atof(val().c_str());
+        else if (a == "--random-orders") opt.randomOrders = std::max(1, std::atoi(val().c_str()));
         else if (a == "--greedy-min") opt.greedyMin = size_t(std::max(0, std::atoi(val().c_str())));
         else if (a == "--free-hauls") opt.freeHauls = std::max(0, std::atoi(val().c_str()));
         else if (a == "--attempts") opt.attempts = std::atoi(val().c_str());
