@@ -9,6 +9,9 @@
 constexpr int MAX_DIALOG_STEP_LIMIT = 3000;
 constexpr int HISTORY_CAPACITY = 3 * (MAX_DIALOG_STEP_LIMIT + 2) + 1;
 constexpr std::int32_t HISTORY_END_MARK = 200000;
+// The most steps a game can count: one record for each, after record 0, and the end mark. A saved
+// game holds no more, so no step takes the count beyond it.
+constexpr std::int32_t MAX_RECORDED_STEPS = (HISTORY_CAPACITY - 1) / 3 - 1;
 
 extern std::int32_t g_history[HISTORY_CAPACITY];
 extern std::int32_t g_historyTop;

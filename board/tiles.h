@@ -37,6 +37,19 @@ constexpr bool IsCrate(TileCode t) { return t == TILE_CRATE || t == TILE_CRATE_O
 constexpr bool IsMan(TileCode t) { return t >= TILE_MAN_UP && t < TILE_CODE_COUNT; }
 constexpr bool IsTileCode(TileCode t) { return t >= 0 && t < TILE_CODE_COUNT; }
 
+// The man on a board taken whole: the last cell in index order holding one of his tiles. Leaves
+// `x` and `y` as they are and answers false when the board shows no man.
+inline bool FindMan(const BoardGrid& board, std::int32_t& x, std::int32_t& y) {
+  bool found = false;
+  for (int i = 0; i < BOARD_CELLS; ++i)
+    if (IsMan(board[static_cast<std::size_t>(i)])) {
+      x = i / BOARD_ROWS;
+      y = i % BOARD_ROWS;
+      found = true;
+    }
+  return found;
+}
+
 // One changed cell; x == 0 names no cell (column 0 never holds the man or a crate).
 struct CellChange {
   std::int32_t x = 0;

@@ -16,27 +16,21 @@
 
 namespace {
 constexpr const char* FILE_FILTER = "VEK Files (*.vek)|*.vek|All Files(*.*)|*.*||";
+// Opening also offers the genre's text collections.
+constexpr const char* OPEN_FILE_FILTER =
+    "VEK Files (*.vek)|*.vek|All Files(*.*)|*.*|文本关卡集 (*.txt *.sok *.xsb)|*.txt;*.sok;*.xsb||";
 
 std::string DefaultGameName(std::int32_t levelIndex) { return AfxFormat("VEK_%03d", levelIndex + 1); }
 
 // Asks for a path in the file dialog; nothing when it is cancelled.
 std::optional<std::filesystem::path> AskForPath(bool open, const std::string& defaultName) {
-  CFileDialog dialog(open, "vek", defaultName.c_str(), OFN_HIDEREADONLY, FILE_FILTER);
+  CFileDialog dialog(open, "vek", defaultName.c_str(), OFN_HIDEREADONLY, open ? OPEN_FILE_FILTER : FILE_FILTER);
   // A folder too long for the dialog's buffer is not passed: the dialog then starts in the process's
   // current folder on its own.
   const std::string folder = GetCurrentDirectoryLimited(255);
   if (!folder.empty()) dialog.m_initialDir = std::filesystem::path(folder);
   if (dialog.DoModal() != IDOK) return std::nullopt;
   return dialog.GetPathName();
-}
-
-// The first `limit` bytes of a file (all of a shorter one).
-std::vector<std::uint8_t> ReadFileStart(const std::filesystem::path& path, std::size_t limit) {
-  CFile file(path, CFile::modeRead);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<std::uint64_t>(file.GetLength(), limit)));
-  bytes.resize(file.Read(bytes.data(), bytes.size()));
-  file.Close();
-  return bytes;
 }
 
 void ReportRefusedFile(const std::filesystem::path& path, const char* whatItIsNot, const std::string& why) {
@@ -63,9 +57,14 @@ void CVekView::OnFileSave() {
   game.manY = m_manY;
   game.sound = m_bSound;
   game.canUndo = m_bCanUndo;
-  game.solution = m_bSolutionSaved;
+  // In the editor the man's position is the cursor: the game is saved with the man the board shows,
+  // and with its undo only while he stands where the last move left him.
+  if (m_bEditMode && FindMan(m_board, game.manX, game.manY))
+    game.canUndo = m_bCanUndo && game.manX == m_lastMove.manTo.x && game.manY == m_lastMove.manTo.y;
   const std::int32_t top = std::clamp(g_historyTop, 0, HISTORY_CAPACITY - 1);
   game.history.assign(g_history, g_history + top + 1);
+  // Only a history of one record per step replays; a loaded game whose count differs is kept for play.
+  game.solution = m_bSolutionSaved && top == 3 * (m_steps + 1);
   try {
     WriteWholeFile(*path, EncodeSavedGame(game));
   } catch (const CFileException& e) {
@@ -89,9 +88,11 @@ void CVekView::OnFileOpen() {
     const std::span<const std::uint8_t> first(bytes.data(), std::min(bytes.size(), LEVEL_RECORD_BYTES));
     const LevelRecordDecoding decoded = DecodeLevelRecord(first, CurrentLevel());
     if (!decoded.record) {
-      ReportRefusedFile(*path, "关卡文件", decoded.error);
+      // Only a file refused as a binary set is looked at as a text collection.
+      if (!OpenTextLevelSet(path->string())) ReportRefusedFile(*path, "关卡文件", decoded.error);
       return;
     }
+    m_textLevels.clear();
     g_stepLimit = decoded.record->stepLimit;
     g_levelMap = decoded.record->levelMap;
     m_levelFilePath = path->string();
@@ -183,6 +184,10 @@ void CVekView::OnSaveLevel() {
 }
 
 void CVekView::NextLevelFromSet() {
+  if (!m_textLevels.empty()) {
+    NextLevelFromText();
+    return;
+  }
   m_fileLevelIndex = m_fileLevelIndex < INT32_MAX ? m_fileLevelIndex + 1 : 0;
   std::vector<std::uint8_t> bytes(LEVEL_RECORD_BYTES);
   try {

@@ -23,8 +23,6 @@ int FirstForeignTile(const BoardGrid& grid) {
   return -1;
 }
 
-constexpr std::int32_t MAX_RECORDED_STEPS = (HISTORY_CAPACITY - 1) / 3 - 1;
-
 // A history int the game can have written: a cell on the grid and a tile code.
 bool IsPackedCellChange(std::int32_t v) {
   if (v < 0) return false;

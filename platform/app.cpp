@@ -25,14 +25,18 @@ void CRecentFileList::ReadList() {
     const std::string value = AfxGetWindowSystem().ReadSetting(kRecentSection, "File" + std::to_string(i));
     if (!value.empty()) m_entries.emplace_back(value);
   }
+  m_stored = m_entries;
 }
 
-void CRecentFileList::WriteList() const {
+void CRecentFileList::WriteList() {
+  if (m_entries == m_stored) return;
   for (int i = 1; i <= m_size; ++i) {
     const std::size_t k = static_cast<std::size_t>(i - 1);
     AfxGetWindowSystem().WriteSetting(kRecentSection, "File" + std::to_string(i),
                                       k < m_entries.size() ? m_entries[k].string() : std::string());
   }
+  AfxGetWindowSystem().FlushSettings();
+  m_stored = m_entries;
 }
 
 CWinApp::CWinApp() { g_app = this; }

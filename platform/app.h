@@ -23,12 +23,14 @@ class CRecentFileList {
   explicit CRecentFileList(int size) : m_size(size) {}
   void Add(const std::filesystem::path& path);
   void ReadList();
-  void WriteList() const;
+  // Writes the list back, only when it changed since it was read or written.
+  void WriteList();
   const std::vector<std::filesystem::path>& Entries() const { return m_entries; }
 
  private:
   int m_size;
   std::vector<std::filesystem::path> m_entries;
+  std::vector<std::filesystem::path> m_stored;  // as the settings hold it
 };
 
 class CWinApp : public CCmdTarget {

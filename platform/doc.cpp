@@ -28,6 +28,15 @@ bool CDocument::OnOpenDocument(const std::filesystem::path& path) {
   return true;
 }
 
+namespace {
+// The path from the root, without "." or ".." parts (symbolic links are kept as named).
+std::filesystem::path FullPath(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return (error ? path : absolute).lexically_normal();
+}
+}  // namespace
+
 CSingleDocTemplate::CSingleDocTemplate(UINT resourceId, std::function<std::unique_ptr<CDocument>()> makeDocument,
                                        std::function<std::unique_ptr<CFrameWnd>()> makeFrame,
                                        std::function<std::unique_ptr<CView>()> makeView)
@@ -70,9 +79,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const std::filesystem::path* pat
   if (!path) {
     opened = m_document->OnNewDocument();
   } else {
-    std::error_code error;
-    std::filesystem::path full = std::filesystem::absolute(*path, error);
-    if (error) full = *path;
+    const std::filesystem::path full = FullPath(*path);
     opened = m_document->OnOpenDocument(full);
     if (opened && app) app->AddToRecentFileList(full);
   }

@@ -71,6 +71,9 @@ class CFile {
 
 // Reads a whole file; throws CFileException when it cannot be opened or read.
 std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path);
+// Reads at most `limit` bytes from the start of a file, up to its end: the length the system reports
+// is not trusted. Throws CFileException when it cannot be opened or read.
+std::vector<std::uint8_t> ReadFileStart(const std::filesystem::path& path, std::size_t limit);
 // Replaces a file only whole: writes a temporary file beside it, then renames it into place. On
 // failure the earlier file stays as it was, the temporary one is removed, and CFileException is thrown.
 void WriteWholeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);

@@ -73,6 +73,8 @@ class CWindowSystem {
   virtual void SetSettingsScope(const std::string& organisation, const std::string& application) = 0;
   virtual std::string ReadSetting(const std::string& section, const std::string& key) = 0;
   virtual void WriteSetting(const std::string& section, const std::string& key, const std::string& value) = 0;
+  // Stores what was written since the last time, in one go.
+  virtual void FlushSettings() = 0;
 
   virtual int RunMessageLoop() = 0;
   virtual void QuitMessageLoop(int exitCode) = 0;

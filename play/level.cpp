@@ -31,11 +31,14 @@ void CVekView::ResetLevel() {
   for (int i = 0; i < BOARD_CELLS; ++i) {
     m_board[i] = g_levelMap[i];
     m_goalMap[i] = g_levelMap[i] == TILE_CRATE_ON_GOAL ? TILE_GOAL : g_levelMap[i];
-    if (m_goalMap[i] == TILE_MAN_UP) {
+    // Column 0 is "no cell" in a move record: a man painted there stays a picture, like a second man.
+    if (m_goalMap[i] == TILE_MAN_UP && i >= BOARD_ROWS) {
       m_manX = i / BOARD_ROWS;
       m_manY = i % BOARD_ROWS;
     }
   }
+  // A level without a man keeps the man's last cell, which the editor's cursor may have left in column 0.
+  if (m_manX == 0) m_manX = 1;
   m_steps = 0;
   g_historyTop = 0;
   m_lastMove.manFrom.x = m_manX;

@@ -45,7 +45,8 @@ void CVekView::PlayStep(UINT key) {
   const bool manOnGrid = InsideGrid(x, y);
   const TileCode next = manOnGrid && Reachable(nx, ny) ? m_board[CellIndex(nx, ny)] : TILE_WALL;
   const TileCode beyond = manOnGrid && Reachable(bx, by) ? m_board[CellIndex(bx, by)] : TILE_WALL;
-  const bool room = HistoryHasRoomForRecord();
+  // A loaded game's count need not match its history: the count is held to what a file can store.
+  const bool room = HistoryHasRoomForRecord() && m_steps < MAX_RECORDED_STEPS;
 
   const bool walk = room && IsOpen(next);
   const bool push = room && IsCrate(next) && IsOpen(beyond);

@@ -14,6 +14,8 @@ TileCode PartnerFrame(TileCode t) {
 
 void CVekView::OnTimer(UINT nIDEvent) {
   if (m_bPlaying && !m_bEditMode) AnimateAndDraw();
+  // The editor's keys draw their own cells; only what a command changed besides is drawn here.
+  if (m_bPlaying && m_bEditMode) RedrawCellsOutOfStep();
   if (m_bSolvedPending) AnnounceSolved();
   // While the congratulation window is open (the offer sets m_bSolutionSaved), a nested tick makes no
   // limit announcement: the move that solved the level wins, and the level change clears the flag.

@@ -2,7 +2,8 @@
 #include "play/vek_view.h"
 
 void CVekView::OnUndo() {
-  --m_steps;
+  // A loaded game may offer its undo at 0 steps; the count stays one a file can hold.
+  if (m_steps > 0) --m_steps;
   m_bCanUndo = false;
   m_manX = m_lastMove.manFrom.x;
   m_manY = m_lastMove.manFrom.y;

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "board/catalogue.h"
 #include "board/history.h"
 #include "board/tiles.h"
+#include "files/level_set_format.h"
 #include "platform/dc.h"
 #include "platform/wnd.h"
 
@@ -58,6 +60,9 @@ class CVekView : public CView {
   void OnUpdateFileOpen(CCmdUI* pCmdUI);
   void OnUpdateSaveLevel(CCmdUI* pCmdUI);
   void NextLevelFromSet();
+  // Text collections played as level sets (files/text_set_commands.cpp).
+  bool OpenTextLevelSet(const std::string& path);
+  void NextLevelFromText();
 
   // Solution replay (replay/).
   void OnReplay();
@@ -78,6 +83,8 @@ class CVekView : public CView {
   void OnUpdateEditLevel(CCmdUI* pCmdUI);
 
   // Drawing into the off-screen surface (shell/drawing.cpp).
+  // Draws the cells whose tile differs from the one the surface shows, and invalidates them.
+  void RedrawCellsOutOfStep();
   void DrawTile(CDC* pDC, UINT bitmapId, int x, int y);
   void RedrawBoard();
   void RedrawMoveCells();
@@ -91,6 +98,12 @@ class CVekView : public CView {
   // State, in declaration order.
   CDC m_memDC;
   CBitmap m_memBitmap;
+  // The tile each cell of the off-screen surface shows; -1 before it is first drawn.
+  BoardGrid m_shownBoard = [] {
+    BoardGrid g;
+    g.fill(-1);
+    return g;
+  }();
   std::int32_t m_bSurfaceReady = 0;
   CStatusBar* m_pStatusBar = nullptr;
   bool m_bPlaying = false;
@@ -120,12 +133,16 @@ class CVekView : public CView {
   std::int32_t m_fileLevelIndex = 0;
   std::int32_t m_editTile = 0;
   std::string m_levelFilePath;
+  // The fitting levels of the text collection last opened; empty while a binary set is in play.
+  std::vector<LevelRecord> m_textLevels;
 
  protected:
   bool OnOwnCommand(UINT id, CmdCode code, CCmdUI* ui) override;
 
  private:
   void SetMainTitle(const std::string& title);
+  void DrawCell(int x, int y);
+  bool DrawCellsOutOfStep(int& minX, int& minY, int& maxX, int& maxY);
   void AnimateAndDraw();
   void AnnounceSolved();
   void AnnounceOverLimit();

@@ -6,15 +6,6 @@
 #include "shell/main_frame.h"
 
 namespace {
-// The man on a board loaded whole: the last cell in index order holding a tile above 5.
-void FindMan(const BoardGrid& board, std::int32_t& x, std::int32_t& y) {
-  for (int i = 0; i < BOARD_CELLS; ++i)
-    if (board[static_cast<std::size_t>(i)] > TILE_CRATE_ON_GOAL) {
-      x = i / BOARD_ROWS;
-      y = i % BOARD_ROWS;
-    }
-}
-
 // Takes one record back: its cells get the tiles they held before the move, frames as recorded.
 void TakeBack(BoardGrid& board, const MoveRecord& record) {
   for (const CellChange& c : {record.manFrom, record.manTo, record.crateTo})

@@ -24,9 +24,39 @@ UINT PictureOf(TileCode tile) { return IsTileCode(tile) ? g_tileBitmapIds[static
 CRect CellRect(int x, int y) { return {x * CELL_PIXELS, y * CELL_PIXELS, x * CELL_PIXELS + CELL_PIXELS, y * CELL_PIXELS + CELL_PIXELS}; }
 }  // namespace
 
+void CVekView::DrawCell(int x, int y) {
+  const auto cell = static_cast<std::size_t>(CellIndex(x, y));
+  DrawTile(&m_memDC, PictureOf(m_board[cell]), x, y);
+  m_shownBoard[cell] = m_board[cell];
+}
+
+// Cells changed since they were drawn, though no record names them: an undo or a replay step whose
+// record a key or command replaced before the tick, or a man the record does not name.
+bool CVekView::DrawCellsOutOfStep(int& minX, int& minY, int& maxX, int& maxY) {
+  bool any = false;
+  for (int x = 0; x < BOARD_COLUMNS; ++x)
+    for (int y = 0; y < BOARD_ROWS; ++y) {
+      if (m_board[CellIndex(x, y)] == m_shownBoard[CellIndex(x, y)]) continue;
+      DrawCell(x, y);
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+      minY = std::min(minY, y);
+      maxY = std::max(maxY, y);
+      any = true;
+    }
+  return any;
+}
+
+void CVekView::RedrawCellsOutOfStep() {
+  int minX = BOARD_COLUMNS, minY = BOARD_ROWS, maxX = -1, maxY = -1;
+  if (!DrawCellsOutOfStep(minX, minY, maxX, maxY)) return;
+  const CRect r{minX * CELL_PIXELS, minY * CELL_PIXELS, maxX * CELL_PIXELS + CELL_PIXELS, maxY * CELL_PIXELS + CELL_PIXELS};
+  InvalidateRect(&r, false);
+}
+
 void CVekView::RedrawBoard() {
   for (int x = 0; x < BOARD_COLUMNS; ++x)
-    for (int y = 0; y < BOARD_ROWS; ++y) DrawTile(&m_memDC, PictureOf(m_board[CellIndex(x, y)]), x, y);
+    for (int y = 0; y < BOARD_ROWS; ++y) DrawCell(x, y);
   m_bSurfaceReady = 1;
   Invalidate(false);
   m_bInputReady = true;
@@ -41,8 +71,9 @@ void CVekView::RedrawMoveCells() {
     maxX = std::max(maxX, c.x);
     minY = std::min(minY, c.y);
     maxY = std::max(maxY, c.y);
-    DrawTile(&m_memDC, PictureOf(m_board[CellIndex(c.x, c.y)]), c.x, c.y);
+    DrawCell(c.x, c.y);
   }
+  DrawCellsOutOfStep(minX, minY, maxX, maxY);
   m_bSurfaceReady = 1;
   const CRect r{minX * CELL_PIXELS, minY * CELL_PIXELS, maxX * CELL_PIXELS + CELL_PIXELS, maxY * CELL_PIXELS + CELL_PIXELS};
   InvalidateRect(&r, false);
@@ -54,7 +85,7 @@ void CVekView::RedrawAroundMan() {
     for (int y = m_manY - 1; y <= m_manY + 1; ++y) {
       if (!InsideGrid(x, y)) continue;
       const TileCode tile = m_board[CellIndex(x, y)];
-      if (tile > TILE_WALL) DrawTile(&m_memDC, PictureOf(tile), x, y);
+      if (tile > TILE_WALL) DrawCell(x, y);
     }
   m_bSurfaceReady = 1;
   Invalidate(false);
@@ -64,7 +95,7 @@ void CVekView::RedrawAroundMan() {
 void CVekView::RedrawCursorCells() {
   for (const auto& [x, y] : {std::pair{m_manX, m_manY}, std::pair{m_prevCursorX, m_prevCursorY}}) {
     if (!InsideGrid(x, y)) continue;
-    DrawTile(&m_memDC, PictureOf(m_board[CellIndex(x, y)]), x, y);
+    DrawCell(x, y);
     m_bSurfaceReady = 1;
     const CRect r = CellRect(x, y);
     InvalidateRect(&r, false);

@@ -1,9 +1,13 @@
 #include "shell/main_frame.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
+#include "board/history.h"
 #include "platform/app.h"
 #include "platform/misc.h"
+#include "platform/window_system.h"
 #include "shell/resource_ids.h"
 
 namespace {
@@ -17,6 +21,29 @@ constexpr UINT kToolBarControlStyle = TBSTYLE_FLAT;
 constexpr UINT kGameToolBarStyle = 0x50402834;
 constexpr UINT kReplayToolBarStyle = 0x40402834;
 constexpr UINT kStatusBarStyle = 0x50008200;
+
+// The widest text each pane can show: the largest step limit a level set holds, the step that
+// passes it, the last second of a day. The placeholders alone are too narrow in most fonts.
+struct PaneWidestText {
+  UINT id;
+  std::string text;
+};
+const PaneWidestText kWidestPaneTexts[] = {
+    {ID_INDICATOR_LIMIT, AfxFormat("共%d步", MAX_DIALOG_STEP_LIMIT)},
+    {ID_INDICATOR_STEPS, AfxFormat("第%d步", MAX_DIALOG_STEP_LIMIT + 1)},
+    {ID_INDICATOR_CLOCK, "23:59:59"},
+};
+
+// Each pane as wide as its placeholder or its widest text, whichever is wider, in the bar's font.
+void WidenPanesForTheirTexts(CStatusBar& bar) {
+  for (const PaneWidestText& widest : kWidestPaneTexts) {
+    const int index = bar.CommandToIndex(widest.id);
+    if (index < 0) continue;
+    const StatusPane& pane = bar.Pane(index);
+    const int width = std::max(pane.width, AfxGetWindowSystem().StatusTextWidth(widest.text));
+    bar.SetPaneInfo(index, pane.id, pane.style, width);
+  }
+}
 }  // namespace
 
 CMainFrame::CMainFrame() = default;
@@ -49,6 +76,7 @@ int CMainFrame::OnCreate(CREATESTRUCT& cs) {
   if (!m_replayToolBar.CreateEx(this, kToolBarControlStyle, kReplayToolBarStyle) || !m_replayToolBar.LoadToolBar(IDR_REPLAY))
     return -1;
   if (!m_statusBar.Create(this, kStatusBarStyle) || !m_statusBar.SetIndicators(kIndicators)) return -1;
+  WidenPanesForTheirTexts(m_statusBar);
   m_replayMenu.LoadMenu(IDR_REPLAY_MENU);
   if (GetMenu()) m_gameMenu = *GetMenu();
   m_gameToolBar.EnableDocking(CBRS_ALIGN_ANY);

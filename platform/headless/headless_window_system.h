@@ -79,6 +79,7 @@ class CHeadlessWindowSystem : public CWindowSystem {
   std::vector<int> dialogFocusSelects;  // control ids focused with their text selected
   std::map<std::string, std::string> settings;
   std::string settingsOrganisation, settingsApplication;
+  int settingsFlushes = 0;
   bool frameShown = false;
   bool frameCentred = false;
   bool quit = false;
@@ -114,6 +115,7 @@ class CHeadlessWindowSystem : public CWindowSystem {
   void SetSettingsScope(const std::string& organisation, const std::string& application) override;
   std::string ReadSetting(const std::string& section, const std::string& key) override;
   void WriteSetting(const std::string& section, const std::string& key, const std::string& value) override;
+  void FlushSettings() override { ++settingsFlushes; }
   int RunMessageLoop() override;
   void QuitMessageLoop(int exitCode) override;
 

@@ -6,13 +6,22 @@
 #include <QFileSystemModel>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTreeView>
+#include <QValidator>
 #include <cmath>
 #include <map>
 
@@ -21,6 +30,7 @@
 #include "platform/file.h"
 #include "platform/frame.h"
 #include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_file_types.h"
 #include "platform/qt/qt_pictures.h"
 #include "platform/qt/qt_window_system.h"
 
@@ -40,6 +50,7 @@ void ReturnActivation(QWidget* parent) {
   if (parent && parent->isVisible()) parent->activateWindow();
 }
 
+constexpr UINT ES_AUTOHSCROLL = 0x0080;
 constexpr UINT ES_NUMBER = 0x2000;
 
 bool AllDigits(const QString& text) {
@@ -54,9 +65,11 @@ class DigitsOnlyTyping : public QObject {
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
-      if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+      if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
       const QString text = key->text();
-      if (text.isEmpty() || !text.at(0).isPrint() || AllDigits(text)) return false;
+      if (text.isEmpty() || !text.at(0).isPrint()) return false;
+      // Alt with a key is a mnemonic, never typing (Qt's field would take the letter).
+      if (AllDigits(text) && !(key->modifiers() & Qt::AltModifier)) return false;
       QApplication::beep();
       return true;
     }
@@ -69,6 +82,41 @@ class DigitsOnlyTyping : public QObject {
     }
     return false;
   }
+};
+
+// A field without horizontal scrolling takes only what it can show whole, as classic edit controls
+// do: an edit (typed, pasted or dropped) that would not fit is refused, with a beep.
+class FitsTheField : public QValidator {
+ public:
+  explicit FitsTheField(QLineEdit* edit) : QValidator(edit), m_edit(edit) {
+    connect(edit, &QLineEdit::inputRejected, edit, [edit] {
+      if (edit->isVisible()) QApplication::beep();
+    });
+  }
+  State validate(QString& input, int&) const override { return Fits(m_edit, input) ? Acceptable : Invalid; }
+
+  // Whether the field shows `text` whole, with the cursor after it, measured as the field paints.
+  static bool Fits(const QLineEdit* edit, const QString& text) {
+    QStyleOptionFrame panel;
+    panel.initFrom(edit);
+    panel.rect = edit->contentsRect();
+    panel.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, edit) : 0;
+    panel.midLineWidth = 0;
+    panel.state |= QStyle::State_Sunken;
+    const QRect contents =
+        edit->style()->subElementRect(QStyle::SE_LineEditContents, &panel, edit).marginsRemoved(edit->textMargins());
+    constexpr int kTextMargin = 2;  // the field's own space on either side of the text
+    const QFontMetrics metrics(edit->font());
+    // The text's own first and last glyphs may reach past its advance.
+    const int overhang = text.isEmpty() ? 0
+                                        : std::max(0, -metrics.leftBearing(text.front())) +
+                                              std::max(0, -metrics.rightBearing(text.back()));
+    const int cursor = 1;
+    return metrics.horizontalAdvance(text) + overhang + cursor <= contents.width() - 2 * kTextMargin;
+  }
+
+ private:
+  QLineEdit* m_edit;
 };
 
 class QtDialogWindow : public QDialog {
@@ -157,6 +205,21 @@ QRect DialogUnitsToPixels(const DialogBaseUnits& units, int x, int y, int width,
   return QRect(px(x), py(y), px(width), py(height));
 }
 
+namespace {
+// A message box is at least as wide as its title bar needs. The window manager draws that bar, in a
+// font and with buttons of its own, so the room is generous: the caption in a bold title font and a
+// fifth more, and beside it room for the window's icon and five buttons, each a line high and wider.
+void WidenForCaption(QMessageBox& box) {
+  QFont title = QApplication::font("QMdiSubWindowTitleBar");
+  title.setBold(true);
+  const int caption = QFontMetrics(title).horizontalAdvance(box.windowTitle()) * 6 / 5;
+  const int button = QFontMetrics(QApplication::font()).height() + 6;
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(caption + 6 * button, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+}  // namespace
+
 int CQtWindowSystem::RunMessageBox(const std::string& text, const std::string& caption, UINT type) {
   QPointer<QWidget> parent = ModalParent();
   QPointer<QMessageBox> box = new QMessageBox(parent);
@@ -175,6 +238,7 @@ int CQtWindowSystem::RunMessageBox(const std::string& text, const std::string& c
   box->setDefaultButton(ok);
   // Esc and the close button: Cancel when there is one, else OK.
   box->setEscapeButton(cancel ? cancel : ok);
+  WidenForCaption(*box);
   box->exec();
   int result = IDOK;
   if (box) {
@@ -219,6 +283,7 @@ int CQtWindowSystem::RunDialog(CDialog& dialog) {
       case ControlKind::Edit: {
         auto* edit = new QLineEdit(Utf8(c.text), window);
         if (c.style & ES_NUMBER) edit->installEventFilter(new DigitsOnlyTyping(edit));
+        if (!(c.style & ES_AUTOHSCROLL)) edit->setValidator(new FitsTheField(edit));
         control = edit;
         break;
       }
@@ -248,6 +313,12 @@ int CQtWindowSystem::RunDialog(CDialog& dialog) {
     }
     QRect geometry = DialogUnitsToPixels(units, c.x, c.y, c.width, c.height);
     if (c.kind == ControlKind::Icon) geometry.setSize(QSize(32, 32));
+    // A static text too wide for its control in the font in use takes the room it needs to its
+    // right, up to the dialog's edge, instead of wrapping into a line its height hides.
+    if (c.kind == ControlKind::Label || c.kind == ControlKind::GreyLabel) {
+      const int need = QFontMetrics(font).horizontalAdvance(Utf8(c.text));
+      geometry.setWidth(std::max(geometry.width(), std::min(need, window->width() - geometry.left())));
+    }
     control->setGeometry(geometry);
     if (c.id >= 0) control->setObjectName(QString("vekControl%1").arg(c.id));
     host.Add(c.id, control);
@@ -276,13 +347,69 @@ int CQtWindowSystem::RunDialog(CDialog& dialog) {
   return result == IDOK ? IDOK : IDCANCEL;
 }
 
-int CQtWindowSystem::RunFileDialog(CFileDialog& dialog) {
-  QPointer<QWidget> parent = ModalParent();
-  QPointer<QFileDialog> window = new QFileDialog(parent);
+namespace {
+// Qt's file dialog keeps its history and last folder in a per-user file of Qt's own, read when the
+// dialog is made and written when it goes. While ours is up, that place is one where no file can be
+// made (a path under a device), so the game's settings stay the only per-user file it writes.
+class QtOwnSettingsTurnedAway {
+ public:
+  QtOwnSettingsTurnedAway()
+      : m_folder(QFileInfo(QSettings(QSettings::NativeFormat, QSettings::UserScope, "QtProject").fileName()).absolutePath()) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+  }
+  ~QtOwnSettingsTurnedAway() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder); }
+  QtOwnSettingsTurnedAway(const QtOwnSettingsTurnedAway&) = delete;
+  QtOwnSettingsTurnedAway& operator=(const QtOwnSettingsTurnedAway&) = delete;
+
+ private:
+  QString m_folder;
+};
+
+// The file list's sizes and dates as the game's Chinese writes them: Qt's list takes them from the
+// system's locale, whatever language the rest of the dialog speaks.
+class ChineseFileDetails : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files) return QIdentityProxyModel::data(index, role);
+    const QModelIndex source = mapToSource(index);
+    const QLocale language;  // the default: Chinese
+    if (index.column() == kSizeColumn && !files->isDir(source)) return language.formattedDataSize(files->size(source));
+    if (index.column() == kDateColumn) return language.toString(files->lastModified(source), QLocale::ShortFormat);
+    return QIdentityProxyModel::data(index, role);
+  }
+
+ private:
+  static constexpr int kSizeColumn = 1;  // QFileSystemModel's columns: name, size, type, date
+  static constexpr int kDateColumn = 3;
+};
+
+// The one place a file dialog is made. Neither dialog checks that the named file exists: the
+// program opens what was named and says so itself when it is missing.
+QFileDialog* MakeFileDialog(const CFileDialog& dialog, QWidget* parent) {
+  auto* window = new QFileDialog(parent);
   window->setOption(QFileDialog::DontUseNativeDialog);
+  TellFileTypesByName(*window);
   window->setOption(QFileDialog::DontConfirmOverwrite);
   window->setAcceptMode(dialog.m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-  window->setFileMode(dialog.m_bOpenFileDialog ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  window->setFileMode(QFileDialog::AnyFile);
+  window->setProxyModel(new ChineseFileDetails(window));
+  // In the detailed list the size, type and date are shown whole; the name takes the rest.
+  if (auto* list = window->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = list->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
+  return window;
+}
+}  // namespace
+
+int CQtWindowSystem::RunFileDialog(CFileDialog& dialog) {
+  const QtOwnSettingsTurnedAway qtSettingsAway;
+  QPointer<QWidget> parent = ModalParent();
+  QPointer<QFileDialog> window = MakeFileDialog(dialog, parent);
   QStringList filters;
   for (const FileFilter& f : dialog.m_filters) filters << Utf8(f.name);
   if (!filters.isEmpty()) window->setNameFilters(filters);

@@ -8,6 +8,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QStyleOptionMenuItem>
 #include <QToolButton>
 #include <algorithm>
 
@@ -20,6 +23,28 @@ const char* const kCheckedProperty = "vekChecked";
 
 QString Utf8(const char* text) { return QString::fromUtf8(text ? text : ""); }
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+
+// A menu's style with one change: a greyed item can be highlighted, so its prompt shows too. It is
+// drawn on the highlight, its text still greyed.
+class GreyedItemsHighlight : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* data) const override {
+    if (hint == SH_Menu_AllowActiveAndDisabled) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element == CE_MenuItem && item && (item->state & State_Selected) && !(item->state & State_Enabled)) {
+      painter->fillRect(item->rect, item->palette.brush(QPalette::Active, QPalette::Highlight));
+      QStyleOptionMenuItem unselected = *item;
+      unselected.state &= ~State_Selected;
+      QProxyStyle::drawControl(element, &unselected, painter, widget);
+      return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+};
 }  // namespace
 
 QtFrameWindow* FrameWindowOf(const CFrameWnd& frame) { return static_cast<QtFrameWindow*>(frame.m_native); }
@@ -87,6 +112,9 @@ void QtStatusBar::Rebuild() {
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setContentsMargins(2, 0, 2, 0);
+    // A fixed gap before the text: Qt's own default for framed labels differs between measuring
+    // (a whole "x") and painting (half of one).
+    label->setIndent(3);
     const bool stretch = (bar->Pane(i).style & SBPS_STRETCH) != 0;
     m_panes.push_back(label);
     m_stretch.push_back(stretch);
@@ -176,8 +204,9 @@ void QtFrameWindow::ApplyCommandState(UINT id, const CommandState& state) {
   if (!action) return;
   action->setEnabled(state.enabled);
   action->setProperty(kCheckedProperty, state.checked);
-  if (state.checked && !action->isCheckable()) action->setCheckable(true);
-  if (action->isCheckable()) action->setChecked(state.checked);
+  // Unchecked, an item shows no mark and no empty box: it is checkable only while checked.
+  action->setCheckable(state.checked);
+  action->setChecked(state.checked);
 }
 
 std::vector<QMenu*>& QtFrameWindow::MenusFor(const MenuDef* def) {
@@ -186,6 +215,9 @@ std::vector<QMenu*>& QtFrameWindow::MenusFor(const MenuDef* def) {
   std::vector<QMenu*>& menus = m_menus[def];
   for (const PopupDef& popup : def->popups) {
     auto* menu = new QMenu(Utf8(popup.title), this);
+    auto* style = new GreyedItemsHighlight(menu->style()->name());
+    style->setParent(menu);
+    menu->setStyle(style);
     for (const MenuItemDef& item : popup.items) {
       if (item.id == ID_SEPARATOR) {
         menu->addSeparator();
@@ -246,7 +278,8 @@ QToolBar* QtFrameWindow::AddToolBar(CToolBar& bar) {
       }
       QAction* action = ActionFor(id);
       if (!strip.isNull() && action->icon().isNull()) {
-        const QImage normal = ToolBarButtonImage(strip, image, def->imageWidth, def->imageHeight, face);
+        // The glyphs sit on the toolbar's own background, gradient or flat.
+        const QImage normal = ToolBarButtonImage(strip, image, def->imageWidth, def->imageHeight, Qt::transparent);
         action->setIcon(CrispIcon(normal, DisabledButtonImage(normal, face), maxFactor));
       }
       ++image;
@@ -297,6 +330,16 @@ void QtFrameWindow::FitToContents() {
   }
 }
 
+void QtFrameWindow::CentreOnScreen() {
+  QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  // The title bar and borders are known only once the window manager has framed the shown window.
+  const QSize outer = isVisible() ? frameGeometry().size() : size();
+  if (isVisible() && outer != size()) m_frameCentred = true;
+  move(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+}
+
 void QtFrameWindow::closeEvent(QCloseEvent* event) {
   // The framework decides: OnClose destroys the window and ends the loop for the main window.
   event->ignore();
@@ -306,6 +349,12 @@ void QtFrameWindow::closeEvent(QCloseEvent* event) {
 bool QtFrameWindow::event(QEvent* event) {
   // Qt's status tips would cover our panes; prompts come from the framework instead.
   if (event->type() == QEvent::StatusTip) return true;
+  // The window manager frames the window after it was placed, with a move or only by the time it
+  // activates the window: then the frame is centred, once.
+  const QEvent::Type type = event->type();
+  if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowActivate) && centred && !m_frameCentred &&
+      isVisible() && frameGeometry().size() != size())
+    CentreOnScreen();
   return QMainWindow::event(event);
 }
 

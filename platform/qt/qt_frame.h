@@ -71,6 +71,8 @@ class QtFrameWindow : public QMainWindow {
   bool resizable = false;
   bool maximisable = false;
   bool centred = false;  // CenterWindow asked for it
+  // Centres the window on its screen: its frame, once a window manager has given it one.
+  void CentreOnScreen();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -83,6 +85,7 @@ class QtFrameWindow : public QMainWindow {
   std::map<UINT, QAction*> m_actions;
   std::map<const MenuDef*, std::vector<QMenu*>> m_menus;
   const MenuDef* m_menuDef = nullptr;
+  bool m_frameCentred = false;  // centred with the window manager's frame counted
 };
 
 // The Qt window of a framework window, if it has one.

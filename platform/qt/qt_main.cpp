@@ -12,5 +12,7 @@ int RunWithQt(CWinApp& app, int argc, char** argv) {
   if (!QApplication::instance()) new QApplication(qtArgc, argv);
   static CQtWindowSystem* windowSystem = new CQtWindowSystem();
   AfxSetWindowSystem(windowSystem);
-  return app.WinMain(argc, argv);
+  // QApplication takes its own options (-style, -platform, -reverse, ...) out of argv and lowers the
+  // count; what is left is the game's command line.
+  return app.WinMain(qtArgc, argv);
 }

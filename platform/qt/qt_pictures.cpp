@@ -51,7 +51,7 @@ QImage ToolBarButtonImage(const QImage& strip, int index, int width, int height,
 QImage DisabledButtonImage(const QImage& button, QColor background) {
   const QImage in = button.convertToFormat(QImage::Format_ARGB32);
   QImage out(in.size(), QImage::Format_ARGB32);
-  out.fill(background);
+  out.fill(Qt::transparent);
   const QRgb bg = background.rgba();
   // Dark strokes of the drawing: what is clearly darker than the button face.
   auto ink = [&](int x, int y) {

@@ -23,7 +23,8 @@ QImage ScaledForScreen(const QImage& image, int factor);
 
 // Toolbar button `index` of a strip, with the key grey RGB(192,192,192) replaced by `background`.
 QImage ToolBarButtonImage(const QImage& strip, int index, int width, int height, QColor background);
-// The greyed look of a disabled button: the drawing embossed, a white highlight under a grey shadow.
+// The greyed look of a disabled button: the drawing embossed, a white highlight under a grey shadow,
+// on a transparent face. Ink is what is clearly darker than the button face `background`.
 QImage DisabledButtonImage(const QImage& button, QColor background);
 
 // An icon holding the picture at 1x and at each whole factor up to `maxFactor`, never smoothed.

@@ -6,14 +6,22 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTimer>
+#include <QTranslator>
 #include <algorithm>
 
 #ifdef VEK_HAVE_CANBERRA
 #include <canberra.h>
+#endif
+#ifdef VEK_HAVE_ALSA
+#include <alsa/error.h>
 #endif
 
 #include "platform/app.h"
@@ -50,14 +58,25 @@ CFrameWnd* KeyboardFrameFor(QObject* receiver) {
 // The window system made last: only its hooks act (a test program may make several in turn).
 const void* g_current = nullptr;
 
-void CenterOnScreen(QtFrameWindow* window) {
-  QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect area = screen->availableGeometry();
-  // The title bar and borders are known only once the window is shown.
-  const QSize outer = window->isVisible() ? window->frameGeometry().size() : window->size();
-  window->move(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+// The game speaks Chinese whatever the user's locale, and so do Qt's own texts in its windows
+// (the file dialogs): Qt's Chinese translation, once per application.
+void SpeakChinese() {
+  static const QCoreApplication* done = nullptr;
+  if (done == QCoreApplication::instance()) return;
+  done = QCoreApplication::instance();
+  const QLocale chinese(QLocale::Chinese, QLocale::China);
+  QLocale::setDefault(chinese);
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(translator);
+  else
+    delete translator;
 }
+
+#ifdef VEK_HAVE_ALSA
+// ALSA's reports (no sound card, no such device) go nowhere: a failed beep falls back quietly.
+void IgnoreAlsaReport(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 // Bit 14 of a key's flags: the key was already down (auto-repeat).
 constexpr UINT kKeyWasDown = 0x4000;
@@ -114,6 +133,7 @@ class CQtWindowSystem::Hooks : public QObject {
 
 CQtWindowSystem::CQtWindowSystem() : m_hooks(std::make_unique<Hooks>(this)) {
   g_current = this;
+  SpeakChinese();
   // The framework ends the loop itself (OnClose); a closed message window must never end it.
   QApplication::setQuitOnLastWindowClosed(false);
 }
@@ -189,7 +209,7 @@ void CQtWindowSystem::ShowFrameWindow(CFrameWnd& frame) {
   // Shown, the bars have their final sizes: fit again, and centre again if the size changed.
   const QSize before = window->size();
   window->FitToContents();
-  if (window->centred && window->size() != before) CenterOnScreen(window);
+  if (window->centred && window->size() != before) window->CentreOnScreen();
   window->activateWindow();
   window->raise();
   if (window->viewWidget) window->viewWidget->setFocus(Qt::ActiveWindowFocusReason);
@@ -200,7 +220,7 @@ void CQtWindowSystem::CenterFrameWindow(CFrameWnd& frame) {
   if (!window) return;
   window->FitToContents();
   window->centred = true;
-  CenterOnScreen(window);
+  window->CentreOnScreen();
 }
 
 void CQtWindowSystem::SetWindowTitle(CWnd& wnd, const std::string& title) {
@@ -221,8 +241,10 @@ void CQtWindowSystem::StatusPaneChanged(CStatusBar& bar, int index, bool now) {
 }
 
 int CQtWindowSystem::StatusTextWidth(const std::string& text) {
-  const QFontMetrics metrics(QApplication::font("QStatusBar"));
-  return metrics.horizontalAdvance(Utf8(text)) + kPanePadding;
+  // Measured in the font a pane shows its text in: a label in a status bar.
+  QStatusBar bar;
+  QLabel pane(&bar);
+  return QFontMetrics(pane.font()).horizontalAdvance(Utf8(text)) + kPanePadding;
 }
 
 void CQtWindowSystem::CommandStateChanged(UINT id, const CommandState& state) {
@@ -253,23 +275,68 @@ void CQtWindowSystem::UpdateWindow(CWnd& wnd) {
 
 // ---- Timers ----
 
+namespace {
+// A periodic timer that goes on ticking while its own handler runs a modal window (a tick's message
+// box or file dialog). Qt fires no timer again before its handler has returned, so each depth of
+// nesting has a QTimer of its own: the one a level deeper runs while a handler is busy.
+class TickTimer : public QObject {
+ public:
+  TickTimer(int periodMs, std::function<void()> onTick) : m_periodMs(periodMs), m_onTick(std::move(onTick)) {
+    Level(0)->start();
+  }
+  ~TickTimer() override { *m_alive = false; }
+
+  void Stop() {
+    m_stopped = true;
+    for (QTimer* t : m_levels) t->stop();
+  }
+
+ private:
+  QTimer* Level(std::size_t depth) {
+    while (m_levels.size() <= depth) {
+      auto* timer = new QTimer(this);
+      timer->setTimerType(Qt::PreciseTimer);
+      timer->setInterval(m_periodMs);
+      const std::size_t level = m_levels.size();
+      connect(timer, &QTimer::timeout, this, [this, level] { Fire(level); });
+      m_levels.push_back(timer);
+    }
+    return m_levels[depth];
+  }
+
+  void Fire(std::size_t level) {
+    if (m_stopped || level != m_depth) return;
+    const std::shared_ptr<bool> alive = m_alive;
+    ++m_depth;
+    Level(m_depth)->start();
+    m_onTick();
+    // The handler may have stopped the timer, or a nested run may have deleted it.
+    if (!*alive) return;
+    m_levels[m_depth]->stop();
+    --m_depth;
+  }
+
+  int m_periodMs;
+  std::function<void()> m_onTick;
+  std::vector<QTimer*> m_levels;
+  std::size_t m_depth = 0;
+  bool m_stopped = false;
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+}  // namespace
+
 UINT CQtWindowSystem::StartTimer(UINT periodMs, std::function<void()> onTick) {
   const UINT id = m_nextTimerId++;
-  auto* timer = new QTimer();
-  timer->setTimerType(Qt::PreciseTimer);
-  timer->setInterval(static_cast<int>(periodMs));
-  QObject::connect(timer, &QTimer::timeout, timer, [fn = std::move(onTick)] { fn(); });
-  m_timers[id] = timer;
-  timer->start();
+  m_timers[id] = new TickTimer(static_cast<int>(periodMs), std::move(onTick));
   return id;
 }
 
 void CQtWindowSystem::StopTimer(UINT timerId) {
   const auto it = m_timers.find(timerId);
   if (it == m_timers.end()) return;
-  QTimer* timer = it->second;
+  auto* timer = static_cast<TickTimer*>(it->second);
   m_timers.erase(it);
-  timer->stop();
+  timer->Stop();
   // It may be the timer whose tick is running now.
   timer->deleteLater();
 }
@@ -280,6 +347,9 @@ void CQtWindowSystem::Beep(UINT) {
 #ifdef VEK_HAVE_CANBERRA
   if (!m_soundTried) {
     m_soundTried = true;
+#ifdef VEK_HAVE_ALSA
+    snd_lib_error_set_handler(&IgnoreAlsaReport);
+#endif
     ca_context* context = nullptr;
     if (ca_context_create(&context) == CA_SUCCESS) {
       ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Vek", nullptr);
@@ -308,18 +378,27 @@ LocalTime CQtWindowSystem::Now() {
 }
 
 void CQtWindowSystem::SetSettingsScope(const std::string& organisation, const std::string& application) {
+  if (m_settings) m_settings->sync();
+  m_settings.reset();
   m_organisation = organisation;
   m_application = application;
 }
 
+QSettings& CQtWindowSystem::Settings() {
+  if (!m_settings) m_settings = std::make_unique<QSettings>(Utf8(m_organisation), Utf8(m_application));
+  return *m_settings;
+}
+
 std::string CQtWindowSystem::ReadSetting(const std::string& section, const std::string& key) {
-  QSettings settings(Utf8(m_organisation), Utf8(m_application));
-  return settings.value(Utf8(section + "/" + key)).toString().toStdString();
+  return Settings().value(Utf8(section + "/" + key)).toString().toStdString();
 }
 
 void CQtWindowSystem::WriteSetting(const std::string& section, const std::string& key, const std::string& value) {
-  QSettings settings(Utf8(m_organisation), Utf8(m_application));
-  settings.setValue(Utf8(section + "/" + key), Utf8(value));
+  Settings().setValue(Utf8(section + "/" + key), Utf8(value));
+}
+
+void CQtWindowSystem::FlushSettings() {
+  if (m_settings) m_settings->sync();
 }
 
 int CQtWindowSystem::RunMessageLoop() {

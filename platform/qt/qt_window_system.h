@@ -8,6 +8,7 @@
 #include "platform/window_system.h"
 
 class QObject;
+class QSettings;
 class QTimer;
 
 class CQtWindowSystem : public CWindowSystem {
@@ -43,6 +44,7 @@ class CQtWindowSystem : public CWindowSystem {
   void SetSettingsScope(const std::string& organisation, const std::string& application) override;
   std::string ReadSetting(const std::string& section, const std::string& key) override;
   void WriteSetting(const std::string& section, const std::string& key, const std::string& value) override;
+  void FlushSettings() override;
   int RunMessageLoop() override;
   void QuitMessageLoop(int exitCode) override;
 
@@ -52,9 +54,11 @@ class CQtWindowSystem : public CWindowSystem {
  private:
   class Hooks;
   std::unique_ptr<Hooks> m_hooks;  // the keyboard filter and the idle pass
-  std::map<UINT, QTimer*> m_timers;
+  std::map<UINT, QObject*> m_timers;
   UINT m_nextTimerId = 1;
   std::string m_organisation, m_application;
+  std::unique_ptr<QSettings> m_settings;  // the settings file, read once, written on flushing
+  QSettings& Settings();
   bool m_quitRequested = false;
   int m_quitCode = 0;
   void* m_sound = nullptr;  // the sound-theme context, made on the first beep

@@ -7,15 +7,6 @@
 
 namespace {
 
-UINT KeyOf(char letter) {
-  switch (letter | 0x20) {
-    case 'u': return VK_UP;
-    case 'd': return VK_DOWN;
-    case 'l': return VK_LEFT;
-    default: return VK_RIGHT;
-  }
-}
-
 bool HasLayout(int n) {
   for (int i = 0; i < BOARD_CELLS; ++i)
     if (g_builtinLevels[n * BOARD_CELLS + i] != TILE_OUTSIDE) return true;
@@ -38,7 +29,7 @@ TEST_P(CatalogueProof, TheStoredSolutionSolvesTheLevelWithinItsLimit) {
   for (std::size_t i = 0; i < solution.size(); ++i) {
     ASSERT_FALSE(b.view().m_bSolvedPending) << "level " << n + 1 << " solved early, at step " << i;
     const char letter = solution[i];
-    b.Key(KeyOf(letter));
+    b.Key(ArrowKeyOf(letter));
     ASSERT_EQ(b.view().m_steps, static_cast<int>(i) + 1) << "level " << n + 1 << ": step " << i + 1 << " '" << letter << "' was blocked";
     const bool pushed = b.view().m_lastMove.crateTo.x != 0;
     ASSERT_EQ(pushed, letter >= 'A' && letter <= 'Z')

@@ -197,7 +197,7 @@ TEST(QtToolBars, ButtonsInOrderWithTooltipsAndIconsCutFromTheStrip) {
     QWidget* button = bar->widgetForAction(a);
     EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
 
-    // The picture is the strip's cell with the key grey turned into the button face.
+    // The picture is the strip's cell with the key grey turned transparent: the toolbar shows through.
     const QImage icon = a->icon().pixmap(QSize(20, 22), 1.0, QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(icon.size(), QSize(20, 22));
     int keyPixels = 0;
@@ -206,7 +206,7 @@ TEST(QtToolBars, ButtonsInOrderWithTooltipsAndIconsCutFromTheStrip) {
         const QRgb in = strip.pixel(image * 20 + x, y);
         const bool key = in == qRgb(192, 192, 192);
         keyPixels += key;
-        ASSERT_EQ(icon.pixel(x, y), key ? face.rgba() : in) << "at " << x << "," << y;
+        ASSERT_EQ(icon.pixel(x, y), key ? qRgba(0, 0, 0, 0) : in) << "at " << x << "," << y;
       }
     EXPECT_GT(keyPixels, 0);
     // Greyed when disabled: our own picture, in greys only.
@@ -574,7 +574,7 @@ TEST(QtFileDialogs, FiltersStartingFolderAndPreselectedName) {
     auto* d = qobject_cast<QFileDialog*>(w);
     checkCommon(d);
     EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptOpen);
-    EXPECT_EQ(d->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(d->fileMode(), QFileDialog::AnyFile) << "the program, not the dialog, says a file is missing";
     EXPECT_EQ(QDir(d->directory()).canonicalPath(), QDir(start.path()).canonicalPath());
     // "All Files(*.*)" lists every file, a name without a dot too; the first choice only .vek files.
     auto* model = d->findChild<QFileSystemModel*>();

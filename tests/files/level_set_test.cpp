@@ -183,7 +183,7 @@ TEST(SaveLevel, AnAppendThatFailsCutsTheFileBackToItsRecords) {
 }
 
 TEST(LevelSet, AFileThatIsNoLevelSetIsRefusedAndChangesNothing) {
-  const std::string text = "Levels, one per line:\n#####\n#@$.#\n#####\n";
+  const std::string text = "Levels, one per line:\nnone yet\n";
   Bytes textFile(text.begin(), text.end());
   while (textFile.size() < 1000) textFile.insert(textFile.end(), text.begin(), text.end());
   BoardGrid foreign = kA;

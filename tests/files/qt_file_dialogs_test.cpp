@@ -2,9 +2,11 @@
 // with its mode, filters, default name and extension and the current folder, and the files they give.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,7 +29,9 @@ ModalScript::Action Answer(QFileDialog::AcceptMode mode, const char* defaultName
     auto* d = qobject_cast<QFileDialog*>(w);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->acceptMode(), mode);
-    EXPECT_EQ(d->nameFilters(), (QStringList{"VEK Files (*.vek)", "All Files(*.*)"}));
+    QStringList filters = {"VEK Files (*.vek)", "All Files(*.*)"};
+    if (mode == QFileDialog::AcceptOpen) filters << "文本关卡集 (*.txt *.sok *.xsb)";
+    EXPECT_EQ(d->nameFilters(), filters);
     EXPECT_EQ(d->defaultSuffix(), "vek");
     EXPECT_TRUE(d->testOption(QFileDialog::DontConfirmOverwrite));
     EXPECT_EQ(QDir(d->directory()).canonicalPath(), QDir(folder).canonicalPath());
@@ -69,6 +73,35 @@ TEST(QtGameFiles, SaveOpenAndSaveLevelThroughTheirDialogs) {
     g.Frame()->ExecuteCommand(ID_SAVE_LEVEL);
     EXPECT_TRUE(saveLevel.Done());
     EXPECT_EQ(QFileInfo(folder.filePath("set.vek")).size(), 676);
+  }
+  QDir::setCurrent(previous);
+}
+
+TEST(QtGameFiles, ATextCollectionOpensWithOneMessageAboutTheLevelsItSkips) {
+  QTemporaryDir folder;
+  const QString previous = QDir::currentPath();
+  QDir::setCurrent(folder.path());
+  {
+    QFile text(folder.filePath("levels.txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("#####\n#@$.#\n#####\n\n#####\n#+$ #\n#####\n");
+    text.close();
+    Game g;
+    ModalScript open;
+    open.Then(ModalScript::Kind::File, Answer(QFileDialog::AcceptOpen, "VEK_001", folder.path(), "levels.txt"));
+    open.Then(ModalScript::Kind::Message, [&](QWidget* w) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      ASSERT_TRUE(box);
+      EXPECT_EQ(box->icon(), QMessageBox::Information);
+      EXPECT_EQ(box->text(), QDir(folder.path()).absoluteFilePath("levels.txt") +
+                                 QString::fromUtf8(" 中有2关，这里可以玩其中的1关，跳过了1关：\n人站在目标上：第2关"));
+      ASSERT_EQ(box->buttons().size(), 1);
+      box->buttons().front()->click();
+    });
+    open.Start();
+    g.Frame()->ExecuteCommand(ID_FILE_OPEN);
+    EXPECT_TRUE(open.Done());
+    EXPECT_EQ(g.Frame()->GetWindowText(), "青梧方格-[编辑关]");
   }
   QDir::setCurrent(previous);
 }

@@ -131,7 +131,7 @@ TEST(OpenGame, BringsBackTheBoardHistorySoundUndoTitleAndPanes) {
   const ModalRecord& dialog = b.ws.modals.back();
   EXPECT_TRUE(dialog.open);
   EXPECT_EQ(dialog.defaultName, "VEK_001");
-  EXPECT_EQ(dialog.filterNames.size(), 2u);
+  EXPECT_EQ(dialog.filterNames.size(), 3u) << "the game's two and text collections";
 
   EXPECT_EQ(b.Board(), saved);
   EXPECT_EQ(b.Title(), "青梧方格—第1关");
@@ -348,7 +348,9 @@ TEST(FileDialogs, EachCommandsDialogAndItsStartingFolder) {
       EXPECT_EQ(d.open, i == 0);
       EXPECT_EQ(d.defaultName, names[i]);
       EXPECT_EQ(d.defaultExtension, "vek");
-      EXPECT_EQ(d.filterNames, (std::vector<std::string>{"VEK Files (*.vek)", "All Files(*.*)"}));
+      std::vector<std::string> filters = {"VEK Files (*.vek)", "All Files(*.*)"};
+      if (d.open) filters.push_back("文本关卡集 (*.txt *.sok *.xsb)");
+      EXPECT_EQ(d.filterNames, filters);
       EXPECT_EQ(d.initialDir, expectedDir) << "a folder too long is not passed; the dialog starts in it by itself";
     }
   }

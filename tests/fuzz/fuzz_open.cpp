@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "board/notation.h"
 #include "files/level_set_format.h"
 #include "files/saved_game_format.h"
 #include "tests/files/game_snapshot.h"
@@ -44,6 +45,13 @@ void ReadersAlone(std::span<const std::uint8_t> bytes) {
       if (i < SAVED_SOUND || i > SAVED_SOLUTION) Check(again[i] == bytes[i]);
   } else {
     Check(!game.error.empty());
+  }
+  // A text level that fits obeys the game's layout rules, and written out it reads back the same.
+  for (const TextLevel& text : ReadLevelText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+    if (text.misfit != Misfit::None) continue;
+    Check(LayoutMisfit(text.layout) == Misfit::None);
+    const std::vector<TextLevel> again = ReadLevelText(WriteLevelText(text.layout, text.stepLimit, text.title, text.solution));
+    Check(again.size() == 1 && again[0].layout == text.layout && again[0].stepLimit == text.stepLimit);
   }
   const LevelRecord before{50, GridFromRows({"1111", "1621", "1111"})};
   const LevelRecordDecoding level = DecodeLevelRecord(bytes.first(std::min(bytes.size(), LEVEL_RECORD_BYTES)), before);

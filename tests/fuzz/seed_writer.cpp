@@ -78,6 +78,8 @@ int main(int argc, char** argv) {
   const std::vector<std::uint8_t> set = ReadBytes(out / "set.vek");
   WriteBytes(out / "set-fragment.vek", std::vector<std::uint8_t>(set.begin(), set.begin() + 676 + 300));
   WriteBytes(out / "set-one.vek", std::vector<std::uint8_t>(set.begin(), set.begin() + 676));
+  const std::string text = "Title: one\n#####\n#@$.#\n#####\nR\n\n; vek limit 40 at 2,3\n4#|#@ #|#$ #|#. #|4#\n\n3#\n#+*#\n3#\n";
+  WriteBytes(out / "collection.txt", std::vector<std::uint8_t>(text.begin(), text.end()));
   std::printf("seed writer: %zu files in %s\n",
               static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(out), {})), out.c_str());
   return 0;

@@ -1,5 +1,8 @@
 // The board's pixels: the off-screen surface, what the window paints, and what each redraw invalidates.
+#include <functional>
+
 #include "platform/pictures/picture_loader.h"
+#include "tests/files/temp_folder.h"
 #include "tests/support/bench.h"
 
 namespace {
@@ -25,6 +28,9 @@ void ExpectSurfaceShowsBoard(Bench& b) {
     for (int y = 0; y < BOARD_ROWS; ++y)
       ASSERT_TRUE(Cell(Surface(b), x, y) == Picture(b.view().m_board[CellIndex(x, y)])) << "cell " << x << "," << y;
 }
+
+// Every cell of the painted window shows the picture of the tile the board holds there.
+void ExpectWindowShowsBoard(Bench& b) { EXPECT_EQ(b.WindowCellsOutOfStep(), "") << "cells out of step with\n" << b.Board(); }
 
 TEST(Drawing, TheSurfaceAndThePaintedWindowShowTheBoard) {
   Bench b;
@@ -111,6 +117,55 @@ TEST(Drawing, TheEditorsCursorSquareIsOnTheWindowOnly) {
   EXPECT_EQ(window.At(75, 45), 0xFFFFFFFFu) << "white inside";
   EXPECT_NE(window.At(80, 50), 0xFF000000u);
   EXPECT_TRUE(Cell(Surface(b), 2, 1) == Picture(b.view().m_board[CellIndex(2, 1)])) << "the surface has no cursor";
+}
+
+// Undo and replay steps leave their cells to the next tick; whatever key or command comes before it,
+// the window shows the board after that tick.
+struct StepThenInput {
+  const char* name;
+  bool replay;  // stepping through the solution of the room, else playing it
+  std::function<void(Bench&)> step, input;
+};
+
+TEST(Drawing, AfterEveryTickTheWindowShowsTheBoard) {
+  // A walk, then two pushes: the crate goes from (3, 1) onto the goal at (5, 1).
+  const std::initializer_list<const char*> room = {"1111111", "1624231", "1111111"};
+  const auto undo = [](Bench& b) { b.Command(ID_UNDO); };
+  const auto key = [](UINT k) { return [k](Bench& b) { b.Key(k); }; };
+  const auto command = [](UINT id) { return [id](Bench& b) { b.Command(id); }; };
+  const StepThenInput cases[] = {
+      {"undo, then a walk back", false, undo, key(VK_LEFT)},
+      {"undo, then the same push again", false, undo, key(VK_RIGHT)},
+      {"undo, then a key that only turns the man", false, undo, key(VK_UP)},
+      {"undo, then new game", false, undo, command(ID_FILE_NEW)},
+      {"undo, then the sound switch", false, undo, command(ID_SOUND)},
+      {"a step back by key, then by button", true, key(VK_UP), command(ID_REPLAY_PREV)},
+      {"a step back by button, then by key", true, command(ID_REPLAY_PREV), key(VK_UP)},
+      {"a step back, then a step forward", true, key(VK_UP), command(ID_REPLAY_NEXT)},
+      {"a step back, then to the start", true, key(VK_UP), command(ID_REPLAY_START)},
+      {"a step back, then to the end", true, key(VK_UP), command(ID_REPLAY_END)},
+  };
+  for (const StepThenInput& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    Bench b;
+    b.StartLevel(room, 50);
+    b.Keys({VK_RIGHT, VK_RIGHT});
+    if (c.replay) {
+      b.ws.QueueAnswer(PressOk());
+      b.ws.QueueAnswer(ChooseFile(folder / "solution.vek"));
+      b.Keys({VK_RIGHT});
+      b.ws.QueueAnswer(ChooseFile(folder / "solution.vek"));
+      ASSERT_TRUE(b.Command(ID_FILE_OPEN));
+      b.Tick();
+    }
+    c.step(b);
+    c.input(b);
+    b.Tick();
+    ExpectWindowShowsBoard(b);
+    b.Tick(5);  // and so on at the next frame of the man
+    ExpectWindowShowsBoard(b);
+  }
 }
 
 }  // namespace

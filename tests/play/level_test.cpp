@@ -122,4 +122,30 @@ TEST(LevelStart, SoundSwitchFlipsTheFlagAndTheCheckMark) {
   EXPECT_TRUE(b.State(ID_SOUND).checked);
 }
 
+// Column 0 is "no cell" in a move record, so the man never starts there: a man painted in column 0
+// is a picture that blocks like a second man, and the window keeps showing the board as he walks.
+TEST(LevelStart, ColumnZeroNeverHoldsTheMan) {
+  struct Case {
+    const char* name;
+    int lastX, lastY;  // the man's last cell before the level starts
+    int manX, manY;
+  } cases[] = {
+      {"the man's last cell", 3, 2, 3, 2},
+      {"the cursor's first cell, moved out of column 0", 0, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bench b;
+    b.view().m_manX = c.lastX;
+    b.view().m_manY = c.lastY;
+    b.StartLevel({"111111", "622231", "122241", "111111"}, 50);
+    EXPECT_EQ(b.view().m_manX, c.manX);
+    EXPECT_EQ(b.view().m_manY, c.manY);
+    b.Keys({VK_DOWN, VK_RIGHT, VK_LEFT, VK_LEFT, VK_UP, VK_LEFT});
+    EXPECT_EQ(b.view().m_board[CellIndex(0, 1)], TILE_MAN_UP) << "a picture of a man, blocking like a wall";
+    b.Tick(5);
+    EXPECT_EQ(b.WindowCellsOutOfStep(), "");
+  }
+}
+
 }  // namespace

@@ -24,6 +24,26 @@ TEST(StartUp, UsesTheSettingsStoreAndRemembersFourRecentFiles) {
   EXPECT_EQ(b.ws.ReadSetting("Recent File List", "File4"), "b.vek");
 }
 
+TEST(StartUp, TheRecentListIsStoredInOneGoAndOnlyWhenItChanged) {
+  Bench b;
+  b.ws.settings["Recent File List/File1"] = "a.vek";
+  b.app->m_pRecentFileList->ReadList();
+  const auto before = b.ws.settings;
+  b.app->ExitInstance();
+  EXPECT_EQ(b.ws.settingsFlushes, 0) << "stored though nothing changed";
+  b.app->AddToRecentFileList("a.vek");  // already at the head: no change
+  b.app->ExitInstance();
+  EXPECT_EQ(b.ws.settingsFlushes, 0);
+  EXPECT_EQ(b.ws.settings, before);
+  b.app->AddToRecentFileList("b.vek");
+  b.app->ExitInstance();
+  EXPECT_EQ(b.ws.settingsFlushes, 1);
+  EXPECT_EQ(b.ws.ReadSetting("Recent File List", "File1"), "b.vek");
+  EXPECT_EQ(b.ws.ReadSetting("Recent File List", "File2"), "a.vek");
+  b.app->ExitInstance();
+  EXPECT_EQ(b.ws.settingsFlushes, 1) << "stored twice";
+}
+
 TEST(StartUp, AFileNamedOnTheCommandLineIsOpenedNotReadAndHeadsTheRecentList) {
   const auto path = TempFile("named.vek");
   std::ofstream(path) << "not a game";
@@ -40,18 +60,8 @@ TEST(StartUp, AMissingFileOnTheCommandLineEndsTheProgramWithItsMessage) {
   const auto path = TempFile("missing.vek");
   std::filesystem::remove(path);
   CHeadlessWindowSystem ws;
-  AfxSetWindowSystem(&ws);
   ws.QueueAnswer(PressOk());
-  ResetGameGlobals();
-  int status = 0;
-  {
-    CVekApp app;
-    std::string program = "vek", argument = path.string();
-    char* argv[] = {program.data(), argument.data()};
-    status = app.WinMain(2, argv);
-  }
-  AfxSetWindowSystem(nullptr);
-  EXPECT_NE(status, 0);
+  EXPECT_NE(RunProgramWith(ws, path.string()), 0);
   ASSERT_EQ(ws.modals.size(), 1u);
   EXPECT_EQ(ws.modals[0].text, "没有找到 " + path.string() + "。");
   EXPECT_EQ(ws.modals[0].caption, "青梧方格");

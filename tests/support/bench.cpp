@@ -41,6 +41,15 @@ BoardGrid GridFromRows(std::initializer_list<const char*> rows) {
   return grid;
 }
 
+UINT ArrowKeyOf(char letter) {
+  switch (letter | 0x20) {
+    case 'u': return VK_UP;
+    case 'd': return VK_DOWN;
+    case 'l': return VK_LEFT;
+    default: return VK_RIGHT;
+  }
+}
+
 Bench::Bench(std::vector<std::string> arguments) {
   ResetGameGlobals();
   AfxSetWindowSystem(&ws);
@@ -91,6 +100,21 @@ void Bench::Advance(UINT ms) {
   Idle();
 }
 
+std::string Bench::WindowCellsOutOfStep() const {
+  const CPixels& window = view().WindowImage();
+  std::string out;
+  for (int x = 0; x < BOARD_COLUMNS; ++x)
+    for (int y = 0; y < BOARD_ROWS; ++y) {
+      const CPixels picture = AfxGetWindowSystem().LoadPicture(g_tileBitmapIds[static_cast<std::size_t>(view().m_board[CellIndex(x, y)])]);
+      bool same = picture.width == CELL_PIXELS && picture.height == CELL_PIXELS;
+      for (int py = 0; same && py < CELL_PIXELS; ++py)
+        for (int px = 0; same && px < CELL_PIXELS; ++px)
+          same = window.At(x * CELL_PIXELS + px, y * CELL_PIXELS + py) == picture.At(px, py);
+      if (!same) out += std::to_string(x) + "," + std::to_string(y) + " ";
+    }
+  return out;
+}
+
 void Bench::Idle() {
   ws.PaintPending();
   app->OnIdle();
@@ -104,4 +128,18 @@ void Bench::StartLevel(std::initializer_list<const char*> rows, int limit) {
   g_levelMap = GridFromRows(rows);
   g_stepLimit = limit;
   Command(ID_FILE_NEW);
+}
+
+int RunProgramWith(CHeadlessWindowSystem& ws, const std::string& argument) {
+  AfxSetWindowSystem(&ws);
+  ResetGameGlobals();
+  int status = 0;
+  {
+    CVekApp app;
+    std::string program = "vek", word = argument;
+    char* argv[] = {program.data(), word.data(), nullptr};
+    status = app.WinMain(2, argv);
+  }
+  AfxSetWindowSystem(nullptr);
+  return status;
 }

@@ -22,6 +22,8 @@ void ResetGameGlobals();
 std::string BoardPicture(const BoardGrid& grid);
 // A layout from rows of digits (shorter rows and fewer rows are padded with outside).
 BoardGrid GridFromRows(std::initializer_list<const char*> rows);
+// The arrow key of a move letter: u d l r, walks and pushes alike.
+UINT ArrowKeyOf(char letter);
 
 class Bench {
  public:
@@ -51,6 +53,8 @@ class Bench {
   std::string Title() const { return ws.title; }
   std::string Pane(int index) const;
   std::string Board() const { return BoardPicture(view().m_board); }
+  // The cells ("x,y ") whose pixels in the painted window are not the picture of the board's tile.
+  std::string WindowCellsOutOfStep() const;
   CommandState State(UINT id);
 
   // Makes a level from rows of digits the current one and starts it with new game.
@@ -62,3 +66,7 @@ class Bench {
  private:
   bool m_started = false;
 };
+
+// Runs the whole program, start-up to exit, on `ws` with one command-line argument, as main does;
+// the answers to its modal windows must be queued on `ws` first. Gives the exit status.
+int RunProgramWith(CHeadlessWindowSystem& ws, const std::string& argument);

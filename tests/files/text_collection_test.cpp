@@ -1,0 +1,164 @@
+// Text collections opened in the game: the fitting levels played as a level set in order with one
+// message about the others, a collection with nothing to play refused, and the sets and saved games
+// around them.
+#include <optional>
+#include <string>
+
+#include "tests/files/file_bytes.h"
+#include "tests/files/game_snapshot.h"
+#include "tests/files/temp_folder.h"
+
+namespace {
+
+// Three levels that fit, between one too wide and one whose man starts on a goal.
+const std::string kCollection =
+    "; five levels, two of them not for this board\n"
+    "Title: A\n"
+    "; vek limit 90\n"
+    "#####\n#@$.#\n#####\n"
+    "\n"
+    "Title: too wide\n"
+    "##############\n#@$.         #\n##############\n"
+    "\n"
+    "######\r\n#@ $.#\r\n######\r\n"
+    "\n"
+    "#####|#+$ #|#####\n"
+    "\n"
+    "4#\n#@ #\n#$ #\n#. #\n4#\n";
+
+const BoardGrid kA = GridFromRows({"", "", "", "", "00000111110000", "00000164310000", "00000111110000"});
+const BoardGrid kB = GridFromRows({"", "", "", "", "00001111110000", "00001624310000", "00001111110000"});
+const BoardGrid kC = GridFromRows(
+    {"", "", "", "00000111100000", "00000162100000", "00000142100000", "00000132100000", "00000111100000"});
+
+void WriteText(const std::filesystem::path& path, const std::string& text) { WriteBytes(path, Bytes(text.begin(), text.end())); }
+
+// Opens a file; `message` answers the message window that the opening shows.
+void Open(Bench& b, const std::filesystem::path& path, std::optional<ModalAnswer> message = std::nullopt) {
+  b.ws.QueueAnswer(ChooseFile(path));
+  if (message) b.ws.QueueAnswer(*message);
+  ASSERT_TRUE(b.Command(ID_FILE_OPEN));
+}
+
+TEST(TextCollection, ItsFittingLevelsArePlayedInOrderAfterOneMessageAndWrapAround) {
+  TempFolder folder;
+  const std::filesystem::path path = folder / "levels.txt";
+  WriteText(path, kCollection);
+  Bench b;
+  Open(b, path, PressOk());
+  ASSERT_EQ(b.ws.modals.size(), 2u);
+  EXPECT_EQ(b.ws.modals[1].text, path.string() + " 中有5关，这里可以玩其中的3关，跳过了2关：\n"
+                                                  "太宽，超过13列：第2关\n"
+                                                  "人站在目标上：第4关");
+  EXPECT_EQ(b.ws.modals[1].type, MB_OK | MB_ICONINFORMATION);
+  EXPECT_EQ(b.Title(), "青梧方格-[编辑关]");
+  EXPECT_EQ(g_levelIndex, 1000);
+
+  const struct {
+    BoardGrid layout;
+    const char* limitPane;
+  } sequence[] = {{kA, "共90步"}, {kB, "共3000步"}, {kC, "共3000步"}, {kA, "共90步"}, {kB, "共3000步"}};
+  for (std::size_t i = 0; i < std::size(sequence); ++i) {
+    if (i > 0) {
+      ASSERT_TRUE(b.Command(ID_NEXT_LEVEL));
+    }
+    EXPECT_EQ(b.Board(), BoardPicture(sequence[i].layout)) << "level " << i;
+    EXPECT_EQ(b.Pane(1), sequence[i].limitPane) << "level " << i;
+    EXPECT_EQ(b.Title(), "青梧方格-[编辑关]");
+  }
+  EXPECT_EQ(b.ws.modals.size(), 2u) << "the message comes once, at open";
+
+  // A solved level goes on to the next fitting one, as in a level set.
+  ASSERT_TRUE(b.Command(ID_NEXT_LEVEL));
+  ASSERT_TRUE(b.Command(ID_NEXT_LEVEL));
+  ASSERT_EQ(b.Board(), BoardPicture(kA));
+  b.ws.QueueAnswer(PressCancel());
+  b.Keys({VK_RIGHT});
+  EXPECT_EQ(b.ws.modals.back().caption, "恭喜过关");
+  EXPECT_EQ(b.Board(), BoardPicture(kB));
+}
+
+TEST(TextCollection, WhenEveryLevelFitsNothingIsSaid) {
+  TempFolder folder;
+  WriteText(folder / "two.sok", "#####\n#@$.#\n#####\n\n######\n#@ $.#\n######\n");
+  Bench b;
+  Open(b, folder / "two.sok");
+  EXPECT_EQ(b.ws.modals.size(), 1u) << "only the open dialog";
+  EXPECT_EQ(b.Board(), BoardPicture(kA));
+}
+
+TEST(TextCollection, OneWithNothingToPlayIsRefusedAndChangesNothing) {
+  TempFolder folder;
+  const std::filesystem::path path = folder / "none.xsb";
+  WriteText(path, "#####\n#+$ #\n#####\n\n######\n#@$..#\n######\n\n#####\n#@$. \n#####\n");
+  Bench b;
+  b.StartLevel({"111111", "162431", "111111"}, 60);
+  b.Keys({VK_RIGHT});
+  const GameSnapshot before = GameSnapshot::Of(b);
+  Open(b, path, PressOk());
+  ASSERT_EQ(b.ws.modals.size(), 2u);
+  EXPECT_EQ(b.ws.modals[1].text, path.string() + " 中的3关都不能在这里玩：\n"
+                                                  "人站在目标上：第1关\n"
+                                                  "墙没有围住：第3关\n"
+                                                  "目标和箱子数目不等：第2关");
+  EXPECT_EQ(b.ws.modals[1].type, MB_OK | MB_ICONSTOP);
+  EXPECT_EQ(GameSnapshot::Of(b), before);
+  EXPECT_TRUE(b.view().m_textLevels.empty());
+}
+
+TEST(TextCollection, TextWithoutLevelsIsRefusedAsBefore) {
+  TempFolder folder;
+  const std::filesystem::path path = folder / "notes.txt";
+  WriteText(path, "Shopping list:\n- bread\n- tea\n");
+  Bench b;
+  Open(b, path, PressOk());
+  ASSERT_EQ(b.ws.modals.size(), 2u);
+  EXPECT_EQ(b.ws.modals[1].text.rfind(path.string() + " 已损坏，或者不是关卡文件：第", 0), 0u) << b.ws.modals[1].text;
+  EXPECT_EQ(b.ws.modals[1].type, MB_OK | MB_ICONSTOP);
+}
+
+TEST(TextCollection, ABinarySetOpenedAfterwardsIsWalkedFromItsFile) {
+  TempFolder folder;
+  WriteText(folder / "text.txt", "#####\n#@$.#\n#####\n\n######\n#@ $.#\n######\n");
+  WriteBytes(folder / "set.vek", Joined({LevelRecordBytes(20, kC), LevelRecordBytes(25, kB)}));
+  Bench b;
+  Open(b, folder / "text.txt");
+  Open(b, folder / "set.vek");
+  EXPECT_EQ(b.Board(), BoardPicture(kC));
+  ASSERT_TRUE(b.Command(ID_NEXT_LEVEL));
+  EXPECT_EQ(b.Board(), BoardPicture(kB));
+  EXPECT_EQ(b.Pane(1), "共25步");
+  Open(b, folder / "text.txt");
+  ASSERT_TRUE(b.Command(ID_NEXT_LEVEL));
+  EXPECT_EQ(b.Board(), BoardPicture(kB));
+  EXPECT_EQ(b.Pane(1), "共3000步");
+}
+
+TEST(TextCollection, AGameSavedFromItOpensAgainAndGoesOnThroughTheCollection) {
+  TempFolder folder;
+  WriteText(folder / "text.txt", "#####\n#@$.#\n#####\n\n######\n#@ $.#\n######\n\n4#\n#@ #\n#$ #\n#. #\n4#\n");
+  Bench b;
+  Open(b, folder / "text.txt");
+  ASSERT_TRUE(b.Command(ID_NEXT_LEVEL));
+  b.Keys({VK_RIGHT});
+  const std::string played = b.Board();
+  b.ws.QueueAnswer(ChooseFile(folder / "game.vek"));
+  ASSERT_TRUE(b.Command(ID_FILE_SAVE));
+  ASSERT_TRUE(b.Command(ID_NEXT_LEVEL));
+  Open(b, folder / "game.vek");
+  EXPECT_EQ(b.Board(), played);
+  EXPECT_EQ(b.Title(), "青梧方格—编辑关");
+  EXPECT_EQ(b.Pane(2), "第1步");
+  ASSERT_TRUE(b.Command(ID_NEXT_LEVEL));
+  EXPECT_EQ(b.Board(), BoardPicture(kA)) << "after the third level comes the first";
+}
+
+TEST(TextCollection, TheOpenDialogOffersTextCollectionsAsAThirdChoice) {
+  Bench b;
+  b.ws.QueueAnswer(CancelFile());
+  ASSERT_TRUE(b.Command(ID_FILE_OPEN));
+  EXPECT_EQ(b.ws.modals.back().filterNames,
+            (std::vector<std::string>{"VEK Files (*.vek)", "All Files(*.*)", "文本关卡集 (*.txt *.sok *.xsb)"}));
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+// Proving a level with the level solver within a time budget, and the step limit a proof gives.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "board/tiles.h"
+
+struct Proof {
+  enum Outcome { Solved, NoSolution, Undecided } outcome = Undecided;
+  std::string solution;  // a shortest solution, when solved
+  int lowerBound = 0;    // no solution is shorter
+};
+
+// Searches for a shortest solution of at most `maxSteps` steps, giving up after about `budgetSeconds`
+// (at least one short run of the solver).
+Proof ProveLevel(const BoardGrid& layout, int maxSteps, double budgetSeconds);
+
+// The limit a set gets from a solution of `steps` steps: a quarter more, rounded up to tens, at most
+// the most the history holds.
+std::int32_t LimitFromSolution(int steps);
