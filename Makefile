@@ -35,5 +35,10 @@ fuzz: deps
 bench: build
 	@for b in $(BUILD)/bench/vek_bench_*; do [ -x "$$b" ] && "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
 
+# The Debian package of the game (build/vek_<version>_<arch>.deb): sudo apt install ./build/vek_*.deb
+.PHONY: package
+package: build
+	@cd $(BUILD) && cpack -G DEB
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

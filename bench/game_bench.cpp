@@ -1,4 +1,5 @@
-// The hot paths of play: one play step, one tick with its cell redraw, and a full board redraw.
+// The hot paths of play: one play step, one tick with its cell redraw, a full board redraw, and the
+// searches behind a click.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include "board/catalogue.h"
 #include "platform/frame.h"
 #include "platform/headless/headless_window_system.h"
+#include "play/paths.h"
 #include "play/vek_view.h"
 #include "shell/resource_ids.h"
 #include "shell/vek_app.h"
@@ -74,6 +76,25 @@ void BM_RedrawBoard(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RedrawBoard);
+
+// A click with level 1's first crate picked: the crate to the far goal, nine pushes round the room.
+void BM_FindPushLevelOne(benchmark::State& state) {
+  LoadBuiltinLevel(0);
+  for (auto _ : state) benchmark::DoNotOptimize(FindPush(g_levelMap, {5, 3}, {5, 5}, {8, 3}));
+}
+BENCHMARK(BM_FindPushLevelOne);
+
+// The largest open room: a crate from one corner of the floor to the other, the man at the far side.
+void BM_FindPushOpenRoom(benchmark::State& state) {
+  BoardGrid room{};
+  for (int x = 0; x < BOARD_COLUMNS; ++x)
+    for (int y = 0; y < BOARD_ROWS; ++y)
+      room[CellIndex(x, y)] = x == 0 || y == 0 || x == BOARD_COLUMNS - 1 || y == BOARD_ROWS - 1 ? TILE_WALL : TILE_FLOOR;
+  room[CellIndex(2, 2)] = TILE_CRATE;
+  room[CellIndex(12, 10)] = TILE_MAN_UP;
+  for (auto _ : state) benchmark::DoNotOptimize(FindPush(room, {12, 10}, {2, 2}, {11, 9}));
+}
+BENCHMARK(BM_FindPushOpenRoom);
 
 }  // namespace
 

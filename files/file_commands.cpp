@@ -74,10 +74,13 @@ void CVekView::OnFileSave() {
 
 void CVekView::OnFileOpen() {
   const std::optional<std::filesystem::path> path = AskForPath(true, DefaultGameName(m_levelIndex));
-  if (!path) return;
+  if (path) OpenFile(*path);
+}
+
+void CVekView::OpenFile(const std::filesystem::path& path) {
   std::vector<std::uint8_t> bytes;
   try {
-    bytes = ReadFileStart(*path, MAX_SAVED_GAME_BYTES);
+    bytes = ReadFileStart(path, MAX_SAVED_GAME_BYTES);
   } catch (const CFileException& e) {
     e.ReportError();
     return;
@@ -89,13 +92,13 @@ void CVekView::OnFileOpen() {
     const LevelRecordDecoding decoded = DecodeLevelRecord(first, CurrentLevel());
     if (!decoded.record) {
       // Only a file refused as a binary set is looked at as a text collection.
-      if (!OpenTextLevelSet(path->string())) ReportRefusedFile(*path, "关卡文件", decoded.error);
+      if (!OpenTextLevelSet(path.string())) ReportRefusedFile(path, "关卡文件", decoded.error);
       return;
     }
     m_textLevels.clear();
     g_stepLimit = decoded.record->stepLimit;
     g_levelMap = decoded.record->levelMap;
-    m_levelFilePath = path->string();
+    m_levelFilePath = path.string();
     m_fileLevelIndex = 0;
     g_levelIndex = LEVEL_SET_INDEX;
     ResetLevel();
@@ -104,7 +107,7 @@ void CVekView::OnFileOpen() {
 
   const SavedGameDecoding decoded = DecodeSavedGame(bytes);
   if (!decoded.game) {
-    ReportRefusedFile(*path, "存档", decoded.error);
+    ReportRefusedFile(path, "存档", decoded.error);
     return;
   }
   const SavedGame& game = *decoded.game;

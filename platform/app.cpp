@@ -13,6 +13,12 @@ constexpr const char* kRecentSection = "Recent File List";
 CWinApp* AfxGetApp() { return g_app; }
 CFrameWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
 
+std::filesystem::path FullPath(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return (error ? path : absolute).lexically_normal();
+}
+
 void CRecentFileList::Add(const std::filesystem::path& path) {
   std::erase(m_entries, path);
   m_entries.insert(m_entries.begin(), path);
@@ -68,11 +74,17 @@ void CWinApp::LoadStdProfileSettings(int recentFiles) {
 void CWinApp::AddDocTemplate(std::unique_ptr<CSingleDocTemplate> docTemplate) { m_template = std::move(docTemplate); }
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
-  for (const std::string& arg : m_arguments) {
-    if (arg.empty() || arg[0] == '-') continue;  // options of other shell commands are not ours
+  bool named = false;
+  for (std::size_t i = 0; i < m_arguments.size(); ++i) {
+    const std::string& arg = m_arguments[i];
+    if (arg == "--open" && i + 1 < m_arguments.size()) {
+      info.m_openAfterStart = FullPath(m_arguments[++i]);
+      continue;
+    }
+    if (arg.empty() || arg[0] == '-' || named) continue;  // options of other shell commands are not ours
     info.m_nShellCommand = CCommandLineInfo::FileOpen;
     info.m_strFileName = arg;
-    return;
+    named = true;
   }
 }
 

@@ -15,6 +15,9 @@ class CCommandLineInfo {
   enum Command { FileNew, FileOpen };
   Command m_nShellCommand = FileNew;
   std::filesystem::path m_strFileName;
+  // `--open FILE` (what the desktop runs for a file), made full as the name above is: opened by the
+  // program's own open command once its window is up. Empty without the option.
+  std::filesystem::path m_openAfterStart;
 };
 
 // The most recent files first, at most `size` of them.
@@ -75,3 +78,6 @@ class CWinApp : public CCmdTarget {
 
 CWinApp* AfxGetApp();
 CFrameWnd* AfxGetMainWnd();
+// The path from the root, without "." or ".." parts (symbolic links are kept as named): the command
+// line's file names, as the original's full-path call makes them.
+std::filesystem::path FullPath(const std::filesystem::path& path);

@@ -28,15 +28,6 @@ bool CDocument::OnOpenDocument(const std::filesystem::path& path) {
   return true;
 }
 
-namespace {
-// The path from the root, without "." or ".." parts (symbolic links are kept as named).
-std::filesystem::path FullPath(const std::filesystem::path& path) {
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  return (error ? path : absolute).lexically_normal();
-}
-}  // namespace
-
 CSingleDocTemplate::CSingleDocTemplate(UINT resourceId, std::function<std::unique_ptr<CDocument>()> makeDocument,
                                        std::function<std::unique_ptr<CFrameWnd>()> makeFrame,
                                        std::function<std::unique_ptr<CView>()> makeView)

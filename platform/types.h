@@ -38,6 +38,9 @@ enum : UINT {
   VK_F1 = 0x70,
 };
 
+// Mouse message flags: the buttons and modifier keys down when the message was sent.
+enum MouseFlags : UINT { MK_LBUTTON = 0x0001, MK_RBUTTON = 0x0002, MK_SHIFT = 0x0004, MK_CONTROL = 0x0008 };
+
 // Modifier keys held with a key.
 enum KeyModifiers : UINT { MOD_NONE = 0, MOD_SHIFT = 1, MOD_CONTROL = 2, MOD_ALT = 4 };
 

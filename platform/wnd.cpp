@@ -44,6 +44,10 @@ int CWnd::MessageBox(const std::string& text, const char* caption, UINT type) {
 
 void CWnd::OnKeyDown(UINT, UINT, UINT) {}
 void CWnd::OnTimer(UINT) {}
+void CWnd::OnLButtonDown(UINT, CPoint) {}
+void CWnd::OnLButtonUp(UINT, CPoint) {}
+void CWnd::OnRButtonDown(UINT, CPoint) {}
+void CWnd::OnMouseMove(UINT, CPoint) {}
 
 CView::~CView() = default;
 

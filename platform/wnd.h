@@ -32,6 +32,11 @@ class CWnd : public CCmdTarget {
 
   virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   virtual void OnTimer(UINT nIDEvent);
+  // Mouse buttons and moves over the window, at client coordinates; `nFlags` holds MK_ bits.
+  virtual void OnLButtonDown(UINT nFlags, CPoint point);
+  virtual void OnLButtonUp(UINT nFlags, CPoint point);
+  virtual void OnRButtonDown(UINT nFlags, CPoint point);
+  virtual void OnMouseMove(UINT nFlags, CPoint point);
 
   // For the window system.
   void* m_native = nullptr;

@@ -55,6 +55,7 @@ void CVekView::ResetLevel() {
   m_bReplay = false;
   m_bEditMode = false;
   m_levelIndex = g_levelIndex;
+  EndMouseAction();
 
   SetMainTitle(g_levelIndex <= 100 ? AfxFormat("青梧方格-[第%d关]", g_levelIndex + 1) : std::string("青梧方格-[编辑关]"));
   ShowLimitPane();

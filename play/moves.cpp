@@ -23,6 +23,7 @@ bool Reachable(int x, int y) { return InsideGrid(x, y) && x > 0; }
 }  // namespace
 
 void CVekView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  EndMouseAction();
   if (m_bEditMode) {
     EditKeyDown(nChar);
   } else if (m_bInputReady) {

@@ -13,6 +13,7 @@ TileCode PartnerFrame(TileCode t) {
 }  // namespace
 
 void CVekView::OnTimer(UINT nIDEvent) {
+  TakeWalkStep();
   if (m_bPlaying && !m_bEditMode) AnimateAndDraw();
   // The editor's keys draw their own cells; only what a command changed besides is drawn here.
   if (m_bPlaying && m_bEditMode) RedrawCellsOutOfStep();

@@ -3,6 +3,7 @@
 // files/ (open, save, save level), replay/ (solution replay), editor/ (the editor's keys).
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "files/level_set_format.h"
 #include "platform/dc.h"
 #include "platform/wnd.h"
+#include "play/paths.h"
 
 class CStatusBar;
 class CVekDoc;
@@ -36,6 +38,10 @@ class CVekView : public CView {
   void OnDraw(CDC* pDC) override;
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
   void OnTimer(UINT nIDEvent) override;
+  void OnLButtonDown(UINT nFlags, CPoint point) override;
+  void OnLButtonUp(UINT nFlags, CPoint point) override;
+  void OnRButtonDown(UINT nFlags, CPoint point) override;
+  void OnMouseMove(UINT nFlags, CPoint point) override;
 
   // Level start and choice (play/level.cpp).
   void ResetLevel();
@@ -55,6 +61,8 @@ class CVekView : public CView {
   // Saved games and level sets (files/).
   void OnFileSave();
   void OnFileOpen();
+  // What the open command does with the file chosen in its dialog.
+  void OpenFile(const std::filesystem::path& path);
   void OnSaveLevel();
   void OnUpdateFileSave(CCmdUI* pCmdUI);
   void OnUpdateFileOpen(CCmdUI* pCmdUI);
@@ -77,9 +85,24 @@ class CVekView : public CView {
   void OnUpdateReplayStepForward(CCmdUI* pCmdUI);
   void OnUpdateReplayStop(CCmdUI* pCmdUI);
 
+  // The mouse in play (play/mouse.cpp): a click walks the man or picks a crate, a click with a crate
+  // picked pushes it there; the walk takes one play step per tick.
+  void PlayClick(int x, int y);
+  void PickCrate(int cell);
+  void DropPick();
+  void StartWalk(const StepPath& path);
+  void TakeWalkStep();
+  void EndWalk();
+  // A key, a command or a level start ends what the mouse began.
+  void EndMouseAction();
+  // The picked crate's mark, drawn on the window over its cell (shell/drawing.cpp).
+  void DrawPickMark(CDC* pDC, int x, int y);
+
   // The level editor (editor/).
   void OnEditLevel();
   void EditKeyDown(UINT key);
+  void MoveCursorAndPaint(int x, int y);
+  void DragCursorTo(int x, int y);
   void OnUpdateEditLevel(CCmdUI* pCmdUI);
 
   // Drawing into the off-screen surface (shell/drawing.cpp).
@@ -147,6 +170,14 @@ class CVekView : public CView {
   void AnnounceSolved();
   void AnnounceOverLimit();
   void AdvanceAutoPlay();
+
+ public:
+  // The mouse's state; nothing of it is saved.
+  static constexpr std::int32_t NO_PICK = -1;
+  std::int32_t m_pickedCell = NO_PICK;  // index of the picked crate's cell
+  StepPath m_walk;                      // the steps of the walk under way
+  std::size_t m_walkNext = 0;           // the next of them
+  bool m_bDragPainting = false;         // the left button went down in the editor and is held
 };
 
 // The status pane indexes the view writes.

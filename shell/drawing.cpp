@@ -107,4 +107,23 @@ void CVekView::OnDraw(CDC* pDC) {
   pDC->BitBlt(0, 0, BOARD_WIDTH_PIXELS, BOARD_HEIGHT_PIXELS, &m_memDC, 0, 0);
   if (m_bEditMode)
     pDC->Rectangle(m_manX * CELL_PIXELS + 10, m_manY * CELL_PIXELS + 10, m_manX * CELL_PIXELS + 20, m_manY * CELL_PIXELS + 20);
+  if (m_pickedCell != NO_PICK) DrawPickMark(pDC, m_pickedCell / BOARD_ROWS, m_pickedCell % BOARD_ROWS);
+}
+
+// A frame round the picked crate's cell, black and white so it shows on every tile; like the editor's
+// cursor it is drawn on the window only, never into the surface.
+void CVekView::DrawPickMark(CDC* pDC, int x, int y) {
+  const int left = x * CELL_PIXELS, top = y * CELL_PIXELS;
+  const struct {
+    int inset;
+    int width;
+    std::uint32_t colour;
+  } bands[] = {{0, 1, 0xFF000000u}, {1, 3, 0xFFFFFFFFu}, {4, 1, 0xFF000000u}};
+  for (const auto& b : bands) {
+    const int l = left + b.inset, t = top + b.inset, r = left + CELL_PIXELS - b.inset, bm = top + CELL_PIXELS - b.inset;
+    pDC->FillSolidRect({l, t, r, t + b.width}, b.colour);
+    pDC->FillSolidRect({l, bm - b.width, r, bm}, b.colour);
+    pDC->FillSolidRect({l, t, l + b.width, bm}, b.colour);
+    pDC->FillSolidRect({r - b.width, t, r, bm}, b.colour);
+  }
 }

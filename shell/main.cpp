@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv) {
   CVekApp theApp;
-  return RunWithQt(theApp, argc, argv);
+  return RunWithQt(theApp, argc, argv, VEK_APP_ID);
 }

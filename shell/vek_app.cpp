@@ -31,6 +31,9 @@ bool CVekApp::InitInstance() {
   if (!ProcessShellCommand(commandLine)) return false;
   m_pMainWnd->ShowWindow();
   m_pMainWnd->UpdateWindow();
+  if (!commandLine.m_openAfterStart.empty()) {
+    if (auto* view = static_cast<CVekView*>(m_pMainWnd->GetActiveView())) view->OpenFile(commandLine.m_openAfterStart);
+  }
   return true;
 }
 

@@ -24,5 +24,7 @@ const CommandMapEntry<CVekView> kViewCommands[] = {
 }  // namespace
 
 bool CVekView::OnOwnCommand(UINT id, CmdCode code, CCmdUI* ui) {
+  // Every command passes the view first, whoever handles it.
+  if (code == CmdCode::Command) EndMouseAction();
   return DispatchCommandMap<CVekView>(this, kViewCommands, id, code, ui);
 }

@@ -289,3 +289,27 @@ void CHeadlessWindowSystem::QuitMessageLoop(int code) {
   quit = true;
   exitCode = code;
 }
+
+// ---- The mouse ----
+
+namespace {
+UINT ButtonFlag(CHeadlessWindowSystem::MouseButton button) {
+  return button == CHeadlessWindowSystem::MouseButton::Left ? MK_LBUTTON : MK_RBUTTON;
+}
+}  // namespace
+
+void CHeadlessWindowSystem::MouseDown(MouseButton button, CPoint point) {
+  m_mouseButtons |= ButtonFlag(button);
+  if (!view || modalDepth > 0) return;  // a modal window takes the input, as on the real screen
+  if (button == MouseButton::Left) view->OnLButtonDown(m_mouseButtons, point);
+  else view->OnRButtonDown(m_mouseButtons, point);
+}
+
+void CHeadlessWindowSystem::MouseUp(MouseButton button, CPoint point) {
+  m_mouseButtons &= ~ButtonFlag(button);
+  if (view && modalDepth == 0 && button == MouseButton::Left) view->OnLButtonUp(m_mouseButtons, point);
+}
+
+void CHeadlessWindowSystem::MouseMove(CPoint point) {
+  if (view && modalDepth == 0) view->OnMouseMove(m_mouseButtons, point);
+}

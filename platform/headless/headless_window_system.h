@@ -65,6 +65,13 @@ class CHeadlessWindowSystem : public CWindowSystem {
   // wrong kind); the window is then cancelled.
   std::function<void(const std::string&)> onUnexpectedModal;
 
+  // The mouse over the view, at client coordinates. The buttons held go with every message as MK_
+  // flags, as the real window system sends them; a right release has no message of its own.
+  enum class MouseButton { Left, Right };
+  void MouseDown(MouseButton button, CPoint point);
+  void MouseUp(MouseButton button, CPoint point);
+  void MouseMove(CPoint point);
+
   // Paints every invalid part of every window now.
   void PaintPending();
 
@@ -133,4 +140,5 @@ class CHeadlessWindowSystem : public CWindowSystem {
   std::uint64_t m_nowMs = 0;
   LocalTime m_startTime{2026, 12, 18, 9, 0, 0};
   std::map<CWnd*, CRect> m_invalid;
+  UINT m_mouseButtons = 0;  // MK_LBUTTON, MK_RBUTTON
 };

@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QProxyStyle>
@@ -13,6 +14,7 @@
 #include <QStyleOptionMenuItem>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/qt/qt_pictures.h"
 #include "platform/window_system.h"
@@ -57,6 +59,8 @@ QtViewWidget::QtViewWidget(CView* v, QWidget* parent) : QWidget(parent), view(v)
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAutoFillBackground(false);
   setFocusPolicy(Qt::StrongFocus);
+  // Moves arrive with no button held too, as the framework's move message does.
+  setMouseTracking(true);
   setFixedSize(v->m_clientWidth, v->m_clientHeight);
 }
 
@@ -82,6 +86,41 @@ void QtViewWidget::paintEvent(QPaintEvent* event) {
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   painter.drawImage(r.topLeft(), ScaledForScreen(ImageFromPixels(image, r), WholeScaleFactor(devicePixelRatioF())));
+}
+
+namespace {
+UINT FlagsOf(const QMouseEvent* event) {
+  UINT flags = 0;
+  if (event->buttons() & Qt::LeftButton) flags |= MK_LBUTTON;
+  if (event->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
+  if (event->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
+  if (event->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+  return flags;
+}
+
+// Client coordinates in the board's own pixels, whatever the screen's scale; a fraction of a pixel
+// belongs to the pixel it lies in.
+CPoint ClientPoint(const QMouseEvent* event) {
+  const QPointF p = event->position();
+  return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
+}
+}  // namespace
+
+void QtViewWidget::mousePressEvent(QMouseEvent* event) {
+  if (!view) return;
+  if (event->button() == Qt::LeftButton) view->OnLButtonDown(FlagsOf(event), ClientPoint(event));
+  else if (event->button() == Qt::RightButton) view->OnRButtonDown(FlagsOf(event), ClientPoint(event));
+}
+
+// A quick second click is a press like the first: the game has no double-click of its own.
+void QtViewWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void QtViewWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (view && event->button() == Qt::LeftButton) view->OnLButtonUp(FlagsOf(event), ClientPoint(event));
+}
+
+void QtViewWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (view) view->OnMouseMove(FlagsOf(event), ClientPoint(event));
 }
 
 // ---- The status bar ----

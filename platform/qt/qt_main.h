@@ -3,5 +3,6 @@
 
 class CWinApp;
 
-// Returns the application's exit status (from WinMain).
-int RunWithQt(CWinApp& app, int argc, char** argv);
+// Returns the application's exit status (from WinMain). `desktopId` names the program's desktop entry
+// (without ".desktop"): its windows carry it as their Wayland app id and X11 window class.
+int RunWithQt(CWinApp& app, int argc, char** argv, const char* desktopId = nullptr);

@@ -56,6 +56,19 @@ class TestView : public CView {
     UINT key, repeat, flags;
   };
   std::vector<Key> keys;
+
+  void OnLButtonDown(UINT nFlags, CPoint point) override { mouse.push_back({'D', nFlags, point}); }
+  void OnLButtonUp(UINT nFlags, CPoint point) override { mouse.push_back({'U', nFlags, point}); }
+  void OnRButtonDown(UINT nFlags, CPoint point) override { mouse.push_back({'R', nFlags, point}); }
+  void OnMouseMove(UINT nFlags, CPoint point) override { mouse.push_back({'M', nFlags, point}); }
+  // A mouse message as it arrived: D, U (left down, up), R (right down), M (move).
+  struct Mouse {
+    char message;
+    UINT flags;
+    CPoint point;
+    friend bool operator==(const Mouse&, const Mouse&) = default;
+  };
+  std::vector<Mouse> mouse;
 };
 
 class CNumberDlg : public CDialog {

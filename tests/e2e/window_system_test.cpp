@@ -300,6 +300,33 @@ TEST(QtKeys, KeysReachTheViewWithTheirVirtualKeyCodes) {
   EXPECT_EQ(p.View()->keys[0].flags & 0x4000u, 0x4000u);
 }
 
+TEST(QtMouse, ButtonsAndMovesReachTheViewAtClientCoordinatesWithTheButtonsHeld) {
+  QtProgram p;
+  QWidget* view = p.ViewWidget();
+  std::vector<TestView::Mouse>& got = p.View()->mouse;
+  QTest::mousePress(view, Qt::LeftButton, {}, {10, 20});
+  QTest::mouseMove(view, {40, 25});
+  QTest::mouseRelease(view, Qt::LeftButton, {}, {40, 25});
+  QTest::mouseMove(view, {50, 60});
+  QTest::mouseClick(view, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier, {100, 101});
+  const std::vector<TestView::Mouse> expected = {
+      {'D', MK_LBUTTON, {10, 20}},
+      {'M', MK_LBUTTON, {40, 25}},
+      {'U', 0, {40, 25}},
+      {'M', 0, {50, 60}},
+      {'R', MK_RBUTTON | MK_SHIFT | MK_CONTROL, {100, 101}},
+  };
+  EXPECT_EQ(got, expected);
+
+  // A quick second click comes as a double click (through the window, as the window system sends it):
+  // the view gets it as one more press.
+  got.clear();
+  QTest::mouseDClick(view->window()->windowHandle(), Qt::LeftButton, {}, view->mapTo(view->window(), QPoint(70, 80)));
+  int presses = 0;
+  for (const auto& m : got) presses += m.message == 'D';
+  EXPECT_EQ(presses, 2);
+}
+
 TEST(QtKeys, AcceleratorsTakeTheirKeysEvenFromMenuMnemonics) {
   QtProgram p;
   QWidget* view = p.ViewWidget();

@@ -139,4 +139,58 @@ TEST(Editor, ALevelWithoutAManStartsFromTheCursorsLastCell) {
   EXPECT_EQ(b.Title(), "青梧方格-[第1关]") << "the editor keeps the level index";
 }
 
+TEST(Editor, AClickMovesTheCursorThereAndPaintsTheChosenTile) {
+  Bench b;
+  b.Command(ID_EDIT_LEVEL);
+  b.Keys({VK_SPACE});  // wall at (0, 0)
+  b.Click(3, 2);
+  EXPECT_EQ(b.view().m_manX, 3);
+  EXPECT_EQ(b.view().m_manY, 2);
+  EXPECT_EQ(b.view().m_prevCursorX, 0) << "the cell it left is redrawn without the marker";
+  b.Keys({VK_SPACE});  // floor, at the clicked cell
+  b.Click(5, 2);
+  b.Click(5, 2);  // a second click on the cursor paints it again, nothing more
+  b.Keys({VK_RIGHT});
+  EXPECT_EQ(b.Board(), Picture({"1", "", "0002022"}));
+  EXPECT_EQ(BoardPicture(g_levelMap), b.Board());
+  // The marker is drawn in the clicked cell, and only there.
+  b.Click(8, 5);
+  const CPixels& window = b.view().WindowImage();
+  const CPixels& surface = *b.view().m_memBitmap.Pixels();
+  int differing = 0;
+  for (int y = 0; y < BOARD_HEIGHT_PIXELS; ++y)
+    for (int x = 0; x < BOARD_WIDTH_PIXELS; ++x) {
+      if (window.At(x, y) == surface.At(x, y)) continue;
+      ++differing;
+      EXPECT_TRUE(x >= 250 && x < 260 && y >= 160 && y < 170) << x << "," << y;
+    }
+  EXPECT_GT(differing, 0);
+}
+
+TEST(Editor, ADragPaintsEveryCellThePointerEntersWithoutGaps) {
+  Bench b;
+  b.Command(ID_EDIT_LEVEL);
+  b.Keys({VK_SPACE});  // wall
+  b.Drag({{1, 1}, {2, 1}, {3, 1}, {3, 2}});
+  b.Drag({{6, 1}, {10, 3}});  // a fast pointer: the cells between are painted too
+  EXPECT_EQ(b.Board(), Picture({"1", "01110011", "0001000111", "00000000011"}));
+  EXPECT_EQ(b.view().m_manX, 10);
+  EXPECT_EQ(b.view().m_manY, 3);
+  const std::string painted = b.Board();
+  b.ws.MouseMove({13 * CELL_PIXELS + 5, 11 * CELL_PIXELS + 5});  // no button held
+  b.ws.MouseMove({-5, 40});  // off the board
+  b.Idle();
+  EXPECT_EQ(b.Board(), painted);
+  EXPECT_EQ(b.view().m_manX, 10);
+
+  // Space in the middle of a drag chooses the next tile, and the drag goes on with it.
+  using Button = CHeadlessWindowSystem::MouseButton;
+  b.ws.MouseDown(Button::Left, {1 * CELL_PIXELS + 15, 6 * CELL_PIXELS + 15});
+  b.Key(VK_SPACE);
+  b.ws.MouseMove({3 * CELL_PIXELS + 15, 6 * CELL_PIXELS + 15});
+  b.ws.MouseUp(Button::Left, {3 * CELL_PIXELS + 15, 6 * CELL_PIXELS + 15});
+  b.Idle();
+  EXPECT_EQ(b.Board().substr(6 * 15, 15), "02220000000000\n");
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 namespace {
 
 const QString kRes = QStringLiteral(VEK_RES_DIR);
+const QString kIcons = QStringLiteral(VEK_ICON_DIR);
 const QRgb kKey = qRgb(192, 192, 192);
 
 const std::vector<QString> kTiles = {
@@ -108,7 +109,7 @@ TEST(Pictures, GeneratorRedrawsTheCommittedFilesExactly) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     picgen.setProcessEnvironment(env);
-    picgen.start(QStringLiteral(VEK_PICGEN), {out.path()});
+    picgen.start(QStringLiteral(VEK_PICGEN), {out.path(), out.filePath("icons")});
     ASSERT_TRUE(picgen.waitForFinished(60000)) << "vek-picgen did not finish";
     ASSERT_EQ(picgen.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(picgen.exitCode(), 0) << picgen.readAllStandardError().toStdString();
@@ -119,6 +120,39 @@ TEST(Pictures, GeneratorRedrawsTheCommittedFilesExactly) {
     for (const QString& name : made) {
         EXPECT_EQ(bytesOf(out.filePath(name)), bytesOf(kRes + "/" + name))
             << name.toStdString() << " differs from the committed file; regenerate shell/res";
+    }
+    const QStringList icons = QDir(out.filePath("icons")).entryList({"*.png"}, QDir::Files, QDir::Name);
+    EXPECT_EQ(icons, QDir(kIcons).entryList({"*.png"}, QDir::Files, QDir::Name));
+    for (const QString& name : icons) {
+        EXPECT_EQ(bytesOf(out.filePath("icons/" + name)), bytesOf(kIcons + "/" + name))
+            << name.toStdString() << " differs from the committed file; regenerate dist/icons";
+    }
+}
+
+// The desktop icons: every size the menus ask for, opaque; the small ones drawn, the window icon as the
+// 32, and every larger one its source enlarged by a whole factor, each pixel a square block.
+TEST(Pictures, DesktopIconsAreDrawnOrEnlargedPixelForPixel) {
+    struct Size { int size; int source; };  // source 0: drawn at this size
+    const Size sizes[] = {{16, 0}, {24, 0}, {32, 0}, {48, 24}, {64, 32}, {128, 32}, {256, 32}};
+    const auto icon = [](int size) {
+        QImage img(kIcons + QStringLiteral("/icon-%1.png").arg(size));
+        EXPECT_FALSE(img.isNull()) << "icon-" << size << ".png does not load";
+        return img.convertToFormat(QImage::Format_ARGB32);
+    };
+    EXPECT_EQ(icon(32), load("icon.png")) << "the desktop shows the window's own icon";
+    EXPECT_NE(icon(16), icon(32).scaled(16, 16)) << "the 16 is drawn, not shrunk";
+    for (const Size& s : sizes) {
+        SCOPED_TRACE(s.size);
+        const QImage img = icon(s.size);
+        ASSERT_EQ(img.size(), QSize(s.size, s.size));
+        EXPECT_TRUE(opaque(img));
+        if (s.source == 0) continue;
+        const QImage small = icon(s.source);
+        const int factor = s.size / s.source;
+        int wrong = 0;
+        for (int y = 0; y < s.size; ++y)
+            for (int x = 0; x < s.size; ++x) wrong += img.pixel(x, y) != small.pixel(x / factor, y / factor);
+        EXPECT_EQ(wrong, 0) << "pixels that are not the source's pixel enlarged " << factor << " times";
     }
 }
 

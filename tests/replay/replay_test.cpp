@@ -176,6 +176,35 @@ TEST_F(Replay, KeysDuringAutomaticPlay) {
   }
 }
 
+TEST_F(Replay, ClicksChangeNothingWhileSteppingOrPlayingAutomatically) {
+  const auto clickEverywhere = [&] {
+    b->Click(5, 1);  // the crate
+    b->Click(2, 1);  // floor
+    b->RightClick(2, 1);
+    b->Drag({{1, 1}, {2, 1}, {3, 1}});
+  };
+  const std::string board = b->Board();
+  const bool ready = v().m_bInputReady;
+  clickEverywhere();
+  EXPECT_EQ(b->Board(), board);
+  EXPECT_EQ(v().m_steps, 3);
+  EXPECT_EQ(v().m_bInputReady, ready);
+  EXPECT_EQ(v().m_pickedCell, CVekView::NO_PICK);
+  EXPECT_TRUE(b->ws.beeps.empty());
+  b->Tick(4);
+  EXPECT_EQ(v().m_steps, 3) << "no walk was started";
+
+  ASSERT_TRUE(b->Command(ID_REPLAY));
+  b->ws.beeps.clear();
+  for (int tick = 0; tick < 20; ++tick) {
+    clickEverywhere();
+    b->Tick();
+  }
+  EXPECT_EQ(v().m_steps, 3) << "automatic play went on to the end";
+  EXPECT_EQ(b->ws.beeps, (std::vector<UINT>{3, 3, 3}));
+  EXPECT_EQ(Frameless(b->Board()), BoardAfter(3));
+}
+
 TEST_F(Replay, OneKeyPerTick) {
   b->Key(VK_UP);
   b->Key(VK_UP);

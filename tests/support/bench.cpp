@@ -50,10 +50,11 @@ UINT ArrowKeyOf(char letter) {
   }
 }
 
-Bench::Bench(std::vector<std::string> arguments) {
+Bench::Bench(std::vector<std::string> arguments, const std::function<void(CHeadlessWindowSystem&)>& beforeStart) {
   ResetGameGlobals();
   AfxSetWindowSystem(&ws);
   ws.onUnexpectedModal = [](const std::string& what) { ADD_FAILURE() << what; };
+  if (beforeStart) beforeStart(ws);
   app = std::make_unique<CVekApp>();
   app->m_arguments = std::move(arguments);
   app->m_pszAppName = AfxLoadString(AFX_IDS_APP_TITLE);
@@ -79,6 +80,34 @@ void Bench::Keys(std::initializer_list<UINT> keys) {
     Key(key);
     Tick();
   }
+}
+
+namespace {
+CPoint MiddleOf(int x, int y) { return {x * CELL_PIXELS + CELL_PIXELS / 2, y * CELL_PIXELS + CELL_PIXELS / 2}; }
+using Button = CHeadlessWindowSystem::MouseButton;
+}  // namespace
+
+void Bench::Click(int x, int y) {
+  ws.MouseDown(Button::Left, MiddleOf(x, y));
+  ws.MouseUp(Button::Left, MiddleOf(x, y));
+  Idle();
+}
+
+void Bench::RightClick(int x, int y) {
+  ws.MouseDown(Button::Right, MiddleOf(x, y));
+  ws.MouseUp(Button::Right, MiddleOf(x, y));
+  Idle();
+}
+
+void Bench::Drag(std::initializer_list<BoardCell> cells) {
+  const BoardCell* last = nullptr;
+  for (const BoardCell& c : cells) {
+    if (!last) ws.MouseDown(Button::Left, MiddleOf(c.x, c.y));
+    else ws.MouseMove(MiddleOf(c.x, c.y));
+    last = &c;
+  }
+  if (last) ws.MouseUp(Button::Left, MiddleOf(last->x, last->y));
+  Idle();
 }
 
 bool Bench::Command(UINT id) {

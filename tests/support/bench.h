@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,10 @@ UINT ArrowKeyOf(char letter);
 
 class Bench {
  public:
-  // Starts the program with these command-line arguments (none by default).
-  explicit Bench(std::vector<std::string> arguments = {});
+  // Starts the program with these command-line arguments (none by default); `beforeStart` can queue the
+  // answers to windows that start-up opens.
+  explicit Bench(std::vector<std::string> arguments = {},
+                 const std::function<void(CHeadlessWindowSystem&)>& beforeStart = {});
   ~Bench();
   Bench(const Bench&) = delete;
   Bench& operator=(const Bench&) = delete;
@@ -41,6 +44,11 @@ class Bench {
   void Key(UINT key, UINT modifiers = MOD_NONE);
   // Several keys, each followed by one tick, as a player taps them.
   void Keys(std::initializer_list<UINT> keys);
+  // The mouse at the middle of a cell (column x, row y): a left click, a right click, and a drag that
+  // presses on the first cell, moves over the others in turn and releases on the last.
+  void Click(int x, int y);
+  void RightClick(int x, int y);
+  void Drag(std::initializer_list<BoardCell> cells);
   // A menu item or toolbar button; false when its rule had it disabled.
   bool Command(UINT id);
   // Opens a menu popup by its title index in the menu shown, running its enabling pass.

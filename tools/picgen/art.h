@@ -88,6 +88,11 @@ QImage crateTile(bool onGoal);
 // The man (man.cpp): facing is one of "up", "down", "left", "right"; frame 0 or 1.
 QImage manTile(const std::string& facing, int frame);
 QImage windowIcon();
+// The man facing the viewer on a 16 or 24 pixel square, for the desktop's smallest icons.
+QImage smallIcon(int size);
+
+// The desktop icons (icons.cpp): each size in pixels with its picture, drawn or enlarged by a whole factor.
+std::vector<std::pair<int, QImage>> desktopIcons();
 
 // The toolbar strips (toolbar.cpp).
 QImage gameToolbar();

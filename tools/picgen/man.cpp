@@ -146,6 +146,48 @@ const Art kRightWalk = {
     "..kkkkk.....kkkkkk.",
 };
 
+// Facing the viewer, drawn again for the small desktop icons where the tile's man would not fit.
+const Art kIcon24 = {
+    "....kkkkkk....",
+    "..kkhhhhhhkk..",
+    ".khhgghhhhhhk.",
+    ".kwwwwwwwwwwk.",
+    ".khsshsshsshk.",
+    ".kskksssskksk.",
+    ".kssssssssssk.",
+    ".kssssmmssssk.",
+    "..kssssssssk..",
+    "...kkkkkkkk...",
+    "..kvvvvvvvvk..",
+    ".kskvvvvvvksk.",
+    ".kskVvvvvVksk.",
+    ".kSkVVvvVVkSk.",
+    "..kkkkkkkkkk..",
+    "...krrrrrrk...",
+    "...krrRRrrk...",
+    "...krrkkrrk...",
+    "...krrkkrrk...",
+    "..kgggkkgggk..",
+    "..kkkkkkkkkk..",
+};
+const Art kIcon16 = {
+    "..kkkkkk..",
+    ".khhhhhhk.",
+    ".kwwwwwwk.",
+    ".kskssksk.",
+    ".kssmmssk.",
+    "..kkkkkk..",
+    ".kvvvvvvk.",
+    "kskvvvvksk",
+    "kSkVvvVkSk",
+    ".kkkkkkkk.",
+    ".krrrrrrk.",
+    ".krrkkrrk.",
+    ".krrkkrrk.",
+    "kgggkkgggk",
+    "kkkkkkkkkk",
+};
+
 // Rows from this one down are the body; the head stays as drawn when only the stride is mirrored.
 constexpr int kBodyRow = 15;
 
@@ -170,6 +212,16 @@ void checkArt() {
     requireRectangular(kUp, "up");
     requireRectangular(kRightStand, "right standing");
     requireRectangular(kRightWalk, "right walking");
+    requireRectangular(kIcon24, "24-pixel icon");
+    requireRectangular(kIcon16, "16-pixel icon");
+}
+
+// The man's art centred on a square of floor, his feet one pixel above its bottom edge.
+QImage manOnFloor(const Art& art, int size) {
+    QImage img = floorTile(size, size);
+    const int w = static_cast<int>(art.front().size()), h = static_cast<int>(art.size());
+    stamp(img, art, kInks, (size - w) / 2, size - h - 1);
+    return img;
 }
 
 }  // namespace
@@ -185,6 +237,11 @@ QImage manTile(const std::string& facing, int frame) {
     stamp(img, kept, kInks, (kCell - w) / 2, kCell - h);
     stamp(img, flipped, kInks, (kCell - w) / 2, kCell - h + split, true);
     return img;
+}
+
+QImage smallIcon(int size) {
+    checkArt();
+    return manOnFloor(size <= 16 ? kIcon16 : kIcon24, size);
 }
 
 QImage windowIcon() {

@@ -1,5 +1,6 @@
-// vek-picgen: draws every picture the game shows and writes them as PNG files.
-//   QT_QPA_PLATFORM=offscreen vek-picgen OUTPUT_FOLDER
+// vek-picgen: draws every picture the game shows and writes them as PNG files, and with a second folder
+// the desktop icons in every size the menus ask for (icon-16.png ... icon-256.png).
+//   QT_QPA_PLATFORM=offscreen vek-picgen OUTPUT_FOLDER [ICON_FOLDER]
 // The same program always writes byte-identical files.
 #include "art.h"
 
@@ -11,10 +12,21 @@
 #include <utility>
 #include <vector>
 
+namespace {
+
+bool save(const QImage& image, const QString& path) {
+    // Opaque RGB keeps the files small and free of stray alpha.
+    if (image.convertToFormat(QImage::Format_RGB888).save(path, "PNG")) return true;
+    std::fprintf(stderr, "vek-picgen: cannot write %s\n", path.toLocal8Bit().constData());
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);  // the toolbar glyphs need the font database
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: vek-picgen OUTPUT_FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: vek-picgen OUTPUT_FOLDER [ICON_FOLDER]\n");
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
@@ -44,12 +56,16 @@ int main(int argc, char** argv) {
         {"icon.png", windowIcon()},
     };
     for (auto& [name, image] : pictures) {
-        // Opaque RGB keeps the files small and free of stray alpha.
-        const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-        const QString path = out.filePath(QString::fromLatin1(name));
-        if (!rgb.save(path, "PNG")) {
-            std::fprintf(stderr, "vek-picgen: cannot write %s\n", path.toLocal8Bit().constData());
+        if (!save(image, out.filePath(QString::fromLatin1(name)))) return 1;
+    }
+    if (argc == 3) {
+        const QDir icons(QString::fromLocal8Bit(argv[2]));
+        if (!icons.mkpath(QStringLiteral("."))) {
+            std::fprintf(stderr, "vek-picgen: cannot create %s\n", argv[2]);
             return 1;
+        }
+        for (const auto& [size, image] : desktopIcons()) {
+            if (!save(image, icons.filePath(QStringLiteral("icon-%1.png").arg(size)))) return 1;
         }
     }
     return 0;

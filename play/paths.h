@@ -1,0 +1,26 @@
+// The routes of the mouse: the man's shortest walk to a cell, and the steps that push one crate to a
+// cell. Pure functions of a board; every step they give is a play step an arrow key would make.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "board/tiles.h"
+
+// A step's direction, in the order of the arrow keys' codes: left, up, right, down.
+enum class StepDirection : std::uint8_t { Left, Up, Right, Down };
+using StepPath = std::vector<StepDirection>;
+
+struct BoardCell {
+  int x = 0, y = 0;
+  friend bool operator==(const BoardCell&, const BoardCell&) = default;
+};
+
+// The fewest steps from the man's cell to `to` over floor and goal cells; nothing when `to` is no
+// such cell or cannot be reached. Crates, walls and other men block the way.
+std::optional<StepPath> FindWalk(const BoardGrid& board, BoardCell man, BoardCell to);
+
+// The steps, walks and pushes, that take the crate at `crate` to `to` with the fewest pushes, and among
+// those the fewest steps; the man ends beside it. Other crates stay where they are. Nothing when the
+// crate cannot get there.
+std::optional<StepPath> FindPush(const BoardGrid& board, BoardCell man, BoardCell crate, BoardCell to);
