@@ -308,6 +308,19 @@ int openCells(const Grid& t) {
     return int(std::count_if(t.begin(), t.end(), [](int c) { return c != Outside && c != Wall; }));
 }
 
+double openSquareShare(const Grid& t) {
+    auto open = [&](int i) { return t[size_t(i)] != Outside && t[size_t(i)] != Wall; };
+    std::array<bool, N> inSquare{};
+    for (int y = 0; y + 1 < H; ++y)
+        for (int x = 0; x + 1 < W; ++x) {
+            int c = y * W + x;
+            if (open(c) && open(c + 1) && open(c + W) && open(c + W + 1))
+                inSquare[size_t(c)] = inSquare[size_t(c + 1)] = inSquare[size_t(c + W)] = inSquare[size_t(c + W + 1)] = true;
+        }
+    int n = openCells(t);
+    return n == 0 ? 0.0 : double(std::count(inSquare.begin(), inSquare.end(), true)) / n;
+}
+
 int roomDifference(const Grid& a, const Grid& b) {
     // Open cells as points, b's under each symmetry moved so both start at the same corner, then
     // shifted a little either way; the count is of cells open in one and not the other.

@@ -112,5 +112,8 @@ int openCells(const Grid& t);
 std::vector<std::string> checkLevel(const LevelBlock& lv);
 
 int floorCount(const Grid& tiles);
+// Share of the open cells that lie in some 2 x 2 square of open cells: near 1 for open halls,
+// lower for rooms joined by aisles and corridors.
+double openSquareShare(const Grid& tiles);
 
 }  // namespace vekgen

@@ -34,6 +34,9 @@ struct Options {
     int storePlans = 1;             // dense levels: how many store plans to draw from
     int pickFirst = 0;              // a level given its room before the others of the run
     int alikePercent = 0;           // rooms differing in fewer cells than this share count as alike
+    double maxSquare = 1.0;         // layouts with more of their floor in 2 x 2 squares are drawn again
+    size_t greedyMin = 0;           // candidates a greedy player solves within this many states are refused
+    int randomOrders = 8;           // random orders of ties the greedy filter tries besides first in and last in
     std::vector<bool> chosen = std::vector<bool>(101, false);  // levels to make
     bool verbose = false;
 };
@@ -49,6 +52,15 @@ struct Candidate {
     Metrics m;
     int attempt = 0;
 };
+
+// The figures line gives the greedy meter's count up to this many expanded states.
+constexpr size_t kGreedyFigureCap = 200'000;
+
+// A candidate the greedy player walks through (under any order of ties) is no puzzle; several
+// random orders, so that a level does not pass on the luck of one.
+bool greedyRefuses(const Grid& tiles, const Options& opt) {
+    return opt.greedyMin > 0 && greedyEffort(tiles, opt.greedyMin, opt.randomOrders) <= opt.greedyMin;
+}
 
 bool better(const Candidate& a, const Candidate& b) {
     if (a.ok != b.ok) return a.ok;
@@ -205,7 +217,7 @@ bool makeHaul(Rng& rng, int k, int limit, bool crowded, bool bigStart, bool free
     return false;
 }
 
-bool makeShape(Rng& rng, int level, int attempt, int k, int limit, Mask& floor, Mask& goals) {
+bool makeShape(Rng& rng, int level, int attempt, int k, int limit, double maxSquare, Mask& floor, Mask& goals) {
     int want = floorWanted(k, limit);
     for (int tries = 0; tries < 60; ++tries) {
         int style = rng.range(0, kStyles - 1);
@@ -219,6 +231,7 @@ bool makeShape(Rng& rng, int level, int attempt, int k, int limit, Mask& floor, 
         if (bw * bh < target) continue;
         Mask area;
         if (!carve(rng, style, x0, y0, bw, bh, target, 0.4, floor, area)) continue;
+        if (openSquareShare(wrapWalls(floor)) > maxSquare) continue;  // an open hall, not a warehouse
         if (!placeGoals(rng, floor, area, k, goals)) continue;
         return true;
     }
@@ -234,7 +247,7 @@ Candidate exactAttempt(int level, int attempt, int draw, int haul, const Options
     int k = kCrates[level - 1], limit = kLimits[level - 1];
     Rng rng(opt.seed * 1000003ull + uint64_t(level) * 7919ull + uint64_t(draw));
     Mask floor, goals;
-    if (haul ? !makeHaul(rng, k, limit, crowdedHaul(level), haul % 2 == 0, haul >= 3, floor, goals) : !makeShape(rng, level, attempt, k, limit, floor, goals)) return best;
+    if (haul ? !makeHaul(rng, k, limit, crowdedHaul(level), haul % 2 == 0, haul >= 3, floor, goals) : !makeShape(rng, level, attempt, k, limit, opt.maxSquare, floor, goals)) return best;
     Grid base = baseTiles(floor, goals);
     Geometry geo(base);
     BackResult back;
@@ -335,7 +348,7 @@ Candidate exactAttempt(int level, int attempt, int draw, int haul, const Options
         int lead = leadingWalk(c.solution);
         if (lead > int(c.solution.size()) / 4) c.score -= 0.4 * (lead - int(c.solution.size()) / 4);
         c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}).empty();
-        if (better(c, best)) best = c;
+        if (better(c, best) && !(c.ok && greedyRefuses(c.tiles, opt))) best = c;
     }
     return best;
 }
@@ -461,9 +474,10 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
     Mask floor, goals;
     if (dense) {
         bool ok = false;
-        for (int t = 0; t < 20 && !ok; ++t) ok = carveStore(rng, k, opt.storePlans, floor, goals);
+        for (int t = 0; t < 20 && !ok; ++t)
+            ok = carveStore(rng, k, opt.storePlans, floor, goals) && (opt.maxSquare >= 1.0 || roughen(rng, floor, goals, opt.maxSquare, 20));
         if (!ok) return best;
-    } else if (!makeShape(rng, level, attempt, k, limit, floor, goals)) {
+    } else if (!makeShape(rng, level, attempt, k, limit, opt.maxSquare, floor, goals)) {
         return best;
     }
     Grid base = baseTiles(floor, goals);
@@ -503,10 +517,14 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         if (lbr.solved && int(lbr.solution.size()) == int(c.solution.size())) c.exact = true;
         c.score = scoreOf(level, c.m, int(c.solution.size()), limit, crateMatchingBound(c.tiles)) +
                   (dense ? 30.0 : 120.0) * c.lower / std::max<int>(1, int(c.solution.size()));
-        c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}).empty();
+        c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}).empty() && !greedyRefuses(c.tiles, opt);
         if (better(c, best)) best = c;
     }
     return best;
+}
+
+std::string greedyFigure(size_t greedy) {
+    return " greedy " + (greedy > kGreedyFigureCap ? std::to_string(kGreedyFigureCap) + "+" : std::to_string(greedy));
 }
 
 std::string metricsLine(const Candidate& c) {
@@ -518,6 +536,27 @@ std::string metricsLine(const Candidate& c) {
         std::snprintf(buf, sizeof buf, "; floor %d crates %d steps %d pushes %d best %d lower-bound %d moved %d box-changes %d",
                       c.m.floor, c.m.crates, c.m.steps, c.m.pushes, c.m.steps, c.lower, c.m.moved, c.m.boxChanges);
     return buf;
+}
+
+// Adds the greedy figure to every figures line written without it (it takes seconds per level,
+// so the levels share the threads).
+void addGreedyFigures(Catalogue& cat, int threads) {
+    std::vector<LevelBlock*> todo;
+    for (auto& lv : cat.levels)
+        if (lv.hasGrid)
+            for (auto& c : lv.comments)
+                if (c.rfind("; floor ", 0) == 0 && c.find(" greedy ") == std::string::npos) todo.push_back(&lv);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < todo.size();) {
+            std::string fig = greedyFigure(greedyEffort(todo[i]->tiles, kGreedyFigureCap));
+            for (auto& c : todo[i]->comments)
+                if (c.rfind("; floor ", 0) == 0) c += fig;
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) pool.emplace_back(work);
+    for (auto& t : pool) t.join();
 }
 
 int defaultAttempts(int level) {
@@ -560,6 +599,9 @@ int main(int argc, char** argv) {
         else if (a == "--pick-first") opt.pickFirst = std::atoi(val().c_str());
         else if (a == "--store-plans") opt.storePlans = std::max(1, std::atoi(val().c_str()));
         else if (a == "--alike") opt.alikePercent = std::max(0, std::atoi(val().c_str()));  // vek-solver --check uses 12
+        else if (a == "--max-square") opt.maxSquare = std::atof(val().c_str());
+        else if (a == "--random-orders") opt.randomOrders = std::max(1, std::atoi(val().c_str()));
+        else if (a == "--greedy-min") opt.greedyMin = size_t(std::max(0, std::atoi(val().c_str())));
         else if (a == "--free-hauls") opt.freeHauls = std::max(0, std::atoi(val().c_str()));
         else if (a == "--attempts") opt.attempts = std::atoi(val().c_str());
         else if (a == "--verbose") opt.verbose = true;
@@ -674,6 +716,7 @@ int main(int argc, char** argv) {
         b.comments = {metricsLine(*pick)};
         std::fprintf(stderr, "level %3d: %s  (score %.1f, attempt %d)\n", lv, b.comments[0].c_str() + 2, pick->score, pick->attempt);
     }
+    addGreedyFigures(cat, opt.threads);
     if (!writeCatalogue(out, cat)) { std::fprintf(stderr, "cannot write %s\n", out.c_str()); return 1; }
     std::fprintf(stderr, "wrote %s in %.0fs\n", out.c_str(),
                  std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());

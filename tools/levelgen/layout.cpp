@@ -593,6 +593,44 @@ bool carveStore(Rng& rng, int k, int plans, Mask& floor, Mask& goals) {
     return kept == floor && countCells(goals) == k;
 }
 
+bool roughen(Rng& rng, Mask& floor, const Mask& goals, double maxShare, int maxCells) {
+    // Each round walls the one cell, or the two cells either side of one (which leaves that cell an
+    // alcove or a passage), that lowers the share most; the scan starts at a random cell.
+    double share = openSquareShare(wrapWalls(floor));
+    while (share > maxShare && maxCells > 0) {
+        double best = share;
+        int bestA = -1, bestB = -1;
+        int offset = rng.range(0, N - 1);
+        for (int i = 0; i < N; ++i) {
+            int c = (i + offset) % N;
+            if (!floor[size_t(c)]) continue;
+            const int moves[3][2] = {{c, -1}, {c - 1, c + 1}, {c - W, c + W}};
+            for (auto& mv : moves) {
+                if (mv[1] >= 0 && maxCells < 2) continue;
+                bool fits = true;
+                for (int m : mv)
+                    if (m >= 0) fits = fits && m < N && floor[size_t(m)] && !goals[size_t(m)];
+                if (!fits) continue;
+                Mask trial = floor;
+                for (int m : mv)
+                    if (m >= 0) trial[size_t(m)] = false;
+                double s = openSquareShare(wrapWalls(trial));
+                if (s >= best - 1e-12) continue;
+                Mask kept = trial;
+                keepLargestPart(kept);
+                if (kept != trial) continue;
+                best = s, bestA = mv[0], bestB = mv[1];
+            }
+        }
+        if (bestA < 0) break;
+        floor[size_t(bestA)] = false;
+        if (bestB >= 0) floor[size_t(bestB)] = false;
+        maxCells -= bestB >= 0 ? 2 : 1;
+        share = best;
+    }
+    return share <= maxShare;
+}
+
 Grid wrapWalls(const Mask& floor) {
     Grid t{};
     for (int i = 0; i < N; ++i) {

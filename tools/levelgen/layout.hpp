@@ -52,6 +52,11 @@ bool carveFreeHaul(Rng& rng, int k, int corridor, bool crowded, bool bigStart, M
 // the top over a narrowing hall. `goals` gets k cells.
 bool carveStore(Rng& rng, int k, int plans, Mask& floor, Mask& goals);
 
+// Walls up to `maxCells` floor cells, never a goal and never cutting the floor in two, until at
+// most `maxShare` of the floor lies in 2 x 2 squares: teeth along a wall leave alcoves one cell
+// wide, walls either side of a cell make a passage. Returns whether the share was reached.
+bool roughen(Rng& rng, Mask& floor, const Mask& goals, double maxShare, int maxCells);
+
 // Floor cells become tile 2, their eight neighbours walls, the rest outside.
 Grid wrapWalls(const Mask& floor);
 

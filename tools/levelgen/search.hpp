@@ -86,3 +86,18 @@ SolveResult solveBack(const Grid& tiles, size_t maxNodes, int maxCost);
 std::string forwardFromBack(const Geometry& g, const BackResult& back, uint32_t start, int manStart);
 
 }  // namespace vekgen
+
+namespace vekgen {
+
+// How far a greedy player gets: best-first search that always expands the state whose crates are
+// fewest pushes from their nearest goals (summed), pruning only dead cells; a state is the crate
+// set and the man's region. Levels it solves in a few thousand states are walked straight through.
+enum class Ties { FirstIn, LastIn, Random };
+// States expanded before the solved set comes out; cap + 1 when the cap stops the search first.
+// `stream` picks the random order.
+size_t greedyExpansions(const Grid& tiles, Ties ties, size_t cap, int stream = 0);
+// The least over first in, last in and `randomOrders` random orders. One random order is luck of
+// the draw: some levels fall to one stream in a few hundred states and hold out against another.
+size_t greedyEffort(const Grid& tiles, size_t cap, int randomOrders = 1);
+
+}  // namespace vekgen

@@ -6,6 +6,10 @@
 //                                              --back-nodes M (backward search cap, exact levels)
 //                                              --cross-nodes M (forward cross-check cap; 0: off)
 //   vek-solver --solve board/levels.txt --level N   print an optimal solution of one level
+//   vek-solver --greedy board/levels.txt       the greedy player's effort under each order of ties
+//                                              and the 2 x 2 floor share; --levels, --threads,
+//                                              --greedy-cap M (expanded states, millions; default 1)
+//                                              --random-orders R (random orders of ties; default 1)
 #include "board.hpp"
 #include "search.hpp"
 
@@ -208,6 +212,52 @@ int measureAll(const Catalogue& cat, const std::vector<bool>& chosen, int thread
     return mismatches == 0 && crossDisagree == 0 ? 0 : 1;
 }
 
+// The greedy meter per level and the median effort of each block of 20 levels.
+int greedyAll(const Catalogue& cat, const std::vector<bool>& chosen, int threads, size_t cap, int randomOrders) {
+    struct Row { size_t e[3] = {0, 0, 0}; double square = 0; double seconds = 0; };
+    std::vector<Row> rows(cat.levels.size());
+    std::vector<size_t> todo;
+    for (size_t i = 0; i < cat.levels.size(); ++i)
+        if (cat.levels[i].hasGrid && chosen[size_t(cat.levels[i].number)]) todo.push_back(i);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t j; (j = next++) < todo.size();) {
+            const LevelBlock& lv = cat.levels[todo[j]];
+            auto s0 = std::chrono::steady_clock::now();
+            Row& r = rows[todo[j]];
+            r.e[0] = greedyExpansions(lv.tiles, Ties::FirstIn, cap);
+            r.e[1] = greedyExpansions(lv.tiles, Ties::LastIn, cap);
+            r.e[2] = cap + 1;  // the least over the random orders
+            for (int s = 0; s < randomOrders; ++s) r.e[2] = std::min(r.e[2], greedyExpansions(lv.tiles, Ties::Random, cap, s));
+            r.square = openSquareShare(lv.tiles);
+            r.seconds = since(s0);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) pool.emplace_back(work);
+    for (auto& t : pool) t.join();
+    std::map<int, std::vector<size_t>> blocks;
+    std::map<int, std::vector<double>> squares;
+    for (size_t i : todo) {
+        const Row& r = rows[i];
+        size_t least = std::min({r.e[0], r.e[1], r.e[2]});
+        int number = cat.levels[i].number;
+        std::printf("level %3d greedy %8zu (first in %8zu, last in %8zu, random %8zu)%s square %.3f %5.1fs\n", number, least, r.e[0],
+                    r.e[1], r.e[2], least > cap ? "+" : " ", r.square, r.seconds);
+        blocks[(number - 1) / 20].push_back(least);
+        squares[(number - 1) / 20].push_back(r.square);
+    }
+    for (auto& [b, v] : blocks) {
+        std::sort(v.begin(), v.end());
+        auto& q = squares[b];
+        std::sort(q.begin(), q.end());
+        size_t under = size_t(std::count_if(v.begin(), v.end(), [](size_t e) { return e <= 2000; }));
+        std::printf("levels %d-%d: median greedy %zu, %zu at most 2000; 2 x 2 share median %.3f, highest %.3f\n", 20 * b + 1, 20 * b + 20,
+                    (v[(v.size() - 1) / 2] + v[v.size() / 2]) / 2, under, (q[(q.size() - 1) / 2] + q[q.size() / 2]) / 2, q.back());
+    }
+    return 0;
+}
+
 // "10,11,21-22" -> chosen[10], chosen[11], chosen[21], chosen[22].
 bool parseLevels(const std::string& v, std::vector<bool>& chosen) {
     std::fill(chosen.begin(), chosen.end(), false);
@@ -235,26 +285,31 @@ int main(int argc, char** argv) {
     size_t nodeCap = 12'000'000;
     size_t backCap = 60'000'000;   // backward search, exact levels
     size_t crossCap = 2'000'000;   // forward A* cross-check of the exact levels; 0: none
+    size_t greedyCap = 1'000'000;  // expanded states of the greedy meter
+    int randomOrders = 1;          // random orders of ties it tries
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto val = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-        if (a == "--check" || a == "--measure" || a == "--solve") { mode = a; file = val(); }
+        if (a == "--check" || a == "--measure" || a == "--solve" || a == "--greedy") { mode = a; file = val(); }
         else if (a == "--levels") { if (!parseLevels(val(), chosen)) { std::fprintf(stderr, "bad --levels\n"); return 2; } }
         else if (a == "--level") level = std::atoi(val().c_str());
         else if (a == "--threads") threads = std::max(1, std::atoi(val().c_str()));
         else if (a == "--nodes") nodeCap = size_t(std::atof(val().c_str()) * 1e6);
         else if (a == "--back-nodes") backCap = size_t(std::atof(val().c_str()) * 1e6);
+        else if (a == "--random-orders") randomOrders = std::max(1, std::atoi(val().c_str()));
+        else if (a == "--greedy-cap") greedyCap = size_t(std::atof(val().c_str()) * 1e6);
         else if (a == "--cross-nodes") crossCap = size_t(std::atof(val().c_str()) * 1e6);
         else { std::fprintf(stderr, "unknown argument %s\n", a.c_str()); return 2; }
     }
     if (mode.empty() || file.empty()) {
-        std::fprintf(stderr, "usage: vek-solver --check FILE | --measure FILE [--levels 1-60,75] [--threads N] [--nodes M] [--back-nodes M] [--cross-nodes M] | --solve FILE --level N\n");
+        std::fprintf(stderr, "usage: vek-solver --check FILE | --measure FILE [--levels 1-60,75] [--threads N] [--nodes M] [--back-nodes M] [--cross-nodes M] | --solve FILE --level N | --greedy FILE [--levels L] [--greedy-cap M] [--random-orders R]\n");
         return 2;
     }
     Catalogue cat;
     std::string err;
     if (!readCatalogue(file, cat, err)) { std::fprintf(stderr, "%s\n", err.c_str()); return 2; }
     if (mode == "--check") return check(cat);
+    if (mode == "--greedy") return greedyAll(cat, chosen, threads, greedyCap, randomOrders);
     if (mode == "--measure") return measureAll(cat, chosen, threads, nodeCap, backCap, crossCap);
     for (auto& lv : cat.levels)
         if (lv.number == level && lv.hasGrid) {
