@@ -22,6 +22,10 @@ void CVekView::DrawTile(CDC* pDC, UINT bitmapId, int x, int y) {
 namespace {
 UINT PictureOf(TileCode tile) { return IsTileCode(tile) ? g_tileBitmapIds[static_cast<std::size_t>(tile)] : 0; }
 CRect CellRect(int x, int y) { return {x * CELL_PIXELS, y * CELL_PIXELS, x * CELL_PIXELS + CELL_PIXELS, y * CELL_PIXELS + CELL_PIXELS}; }
+// The rectangle from cell (minX, minY) to cell (maxX, maxY), both included.
+CRect CellsRect(int minX, int minY, int maxX, int maxY) {
+  return {minX * CELL_PIXELS, minY * CELL_PIXELS, maxX * CELL_PIXELS + CELL_PIXELS, maxY * CELL_PIXELS + CELL_PIXELS};
+}
 }  // namespace
 
 void CVekView::DrawCell(int x, int y) {
@@ -50,7 +54,7 @@ bool CVekView::DrawCellsOutOfStep(int& minX, int& minY, int& maxX, int& maxY) {
 void CVekView::RedrawCellsOutOfStep() {
   int minX = BOARD_COLUMNS, minY = BOARD_ROWS, maxX = -1, maxY = -1;
   if (!DrawCellsOutOfStep(minX, minY, maxX, maxY)) return;
-  const CRect r{minX * CELL_PIXELS, minY * CELL_PIXELS, maxX * CELL_PIXELS + CELL_PIXELS, maxY * CELL_PIXELS + CELL_PIXELS};
+  const CRect r = CellsRect(minX, minY, maxX, maxY);
   InvalidateRect(&r, false);
 }
 
@@ -75,7 +79,7 @@ void CVekView::RedrawMoveCells() {
   }
   DrawCellsOutOfStep(minX, minY, maxX, maxY);
   m_bSurfaceReady = 1;
-  const CRect r{minX * CELL_PIXELS, minY * CELL_PIXELS, maxX * CELL_PIXELS + CELL_PIXELS, maxY * CELL_PIXELS + CELL_PIXELS};
+  const CRect r = CellsRect(minX, minY, maxX, maxY);
   InvalidateRect(&r, false);
   m_bInputReady = true;
 }
