@@ -37,6 +37,26 @@ TEST(Editor, InPlayTheCanvasIsTheLevelsStartAndTheBoardKeepsItsMoves) {
   EXPECT_EQ(b.Board(), shown) << "the tick does not animate the man in the editor";
 }
 
+// The editor takes over from the game in play: what that game's last step left for the tick to
+// announce (the solve, or the step past the limit) is not announced over the editor.
+TEST(Editor, AnAnnouncementTheTickHasNotMadeYetIsDroppedOnEntering) {
+  struct Case { const char* what; int limit; int steps; };
+  for (const Case& c : {Case{"the crate pushed onto its goal", 40, 3}, Case{"the step past the limit", 1, 2}}) {
+    Bench b;
+    b.StartLevel(kLevel, c.limit);
+    for (int i = 1; i < c.steps; ++i) b.Keys({VK_RIGHT});
+    b.Key(VK_RIGHT);  // the last step, and no tick before entering
+    ASSERT_TRUE(b.view().m_bSolvedPending || b.view().m_bOverLimit) << c.what;
+    b.Command(ID_EDIT_LEVEL);
+    b.Tick(5);
+    EXPECT_TRUE(b.ws.modals.empty()) << c.what;
+    EXPECT_TRUE(b.view().m_bEditMode) << c.what;
+    EXPECT_EQ(BoardPicture(g_levelMap), Picture(kLevel)) << c.what << ": the canvas is the level, not the next one";
+    b.Keys({VK_SPACE, VK_RIGHT});
+    EXPECT_EQ(b.view().m_manX, 1) << c.what << ": the editor's keys work at once";
+  }
+}
+
 TEST(Editor, TheCursorPaintsEveryCellItEntersAndStopsAtTheEdges) {
   Bench b;
   b.Command(ID_EDIT_LEVEL);
