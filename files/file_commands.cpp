@@ -58,9 +58,10 @@ void CVekView::OnFileSave() {
   game.sound = m_bSound;
   game.canUndo = m_bCanUndo;
   // In the editor the man's position is the cursor: the game is saved with the man the board shows,
-  // and with its undo only while he stands where the last move left him. A board whose man was
-  // painted over gets him back where the last move left him (or started him, with no move to take
-  // back), so the game reopens with the man where the board shows him.
+  // and with its undo only while the last move's cells show what it left there: the man, open floor
+  // where he came from, the crate it pushed (an undo over paint would take a crate away or add one).
+  // A board whose man was painted over gets him back where the last move left him (or started him,
+  // with no move to take back), so the game reopens with the man where the board shows him.
   if (m_bEditMode) {
     if (!FindMan(m_board, game.manX, game.manY)) {
       const CellChange& man = m_bCanUndo ? m_lastMove.manTo : m_lastMove.manFrom;
@@ -70,7 +71,12 @@ void CVekView::OnFileSave() {
         game.board[static_cast<std::size_t>(CellIndex(man.x, man.y))] = TILE_MAN_UP;
       }
     }
-    game.canUndo = m_bCanUndo && game.manX == m_lastMove.manTo.x && game.manY == m_lastMove.manTo.y;
+    const auto shows = [&](const CellChange& c, bool (*is)(TileCode)) {
+      return InsideGrid(c.x, c.y) && is(game.board[static_cast<std::size_t>(CellIndex(c.x, c.y))]);
+    };
+    const bool crateAsLeft = m_lastMove.crateTo.x == 0 || shows(m_lastMove.crateTo, IsCrate);
+    game.canUndo = m_bCanUndo && game.manX == m_lastMove.manTo.x && game.manY == m_lastMove.manTo.y &&
+                   shows(m_lastMove.manFrom, IsOpen) && crateAsLeft;
   }
   const std::int32_t top = std::clamp(g_historyTop, 0, HISTORY_CAPACITY - 1);
   game.history.assign(g_history, g_history + top + 1);

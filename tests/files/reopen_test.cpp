@@ -247,6 +247,40 @@ TEST(Reopen, AManPaintedInTheEditorIsSavedWithoutTheUndo) {
   EXPECT_EQ(b.view().m_manY, 2) << "an arrow moves him";
 }
 
+// Paint over a cell the last move left (where the man came from, the crate it pushed) takes the undo
+// from the saved game: taken back over the paint it would take a crate away or add one.
+TEST(Reopen, PaintOverTheLastMovesCellsIsSavedWithoutItsUndo) {
+  struct Case {
+    const char* name;
+    int pushes;                          // steps right before the editor; the second pushes the crate
+    std::initializer_list<UINT> paint;  // from (0, 0) with the corner's wall, then the brush chosen
+  } cases[] = {
+      {"a crate where he came from", 1, {VK_RIGHT, VK_DOWN, VK_SPACE, VK_SPACE, VK_SPACE}},
+      {"floor where the crate went", 2, {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_DOWN, VK_SPACE}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    Bench b;
+    b.StartLevel({"1111111", "1624231", "1222221", "1111111"}, 50);
+    for (int i = 0; i < c.pushes; ++i) b.Keys({VK_RIGHT});
+    b.Command(ID_EDIT_LEVEL);
+    for (UINT k : c.paint) b.Key(k);
+    b.ws.QueueAnswer(ChooseFile(folder / "edited.vek"));
+    ASSERT_TRUE(b.Command(ID_FILE_SAVE));
+    const auto crates = [&] { return std::count_if(b.view().m_board.begin(), b.view().m_board.end(), IsCrate); };
+    const auto painted = crates();
+
+    b.StartLevel(kRoom, 70);
+    Open(b, folder / "edited.vek");
+    EXPECT_FALSE(b.State(ID_UNDO).enabled);
+    b.Key('B', MOD_ALT);
+    b.Tick();
+    EXPECT_EQ(crates(), painted) << b.Board();
+    EXPECT_EQ(b.view().m_steps, c.pushes);
+  }
+}
+
 // A man painted over in the editor is saved back where the last move left him, drawn on the board.
 TEST(Reopen, AManPaintedOverInTheEditorReopensWhereTheBoardShowsHim) {
   struct Case {
