@@ -54,6 +54,22 @@ double squareShare(const Tiles& t) {
     return double(std::count(in.begin(), in.end(), true)) / std::max(all, 1);
 }
 
+// Wall cells standing alone in the floor: nothing but open cells among their eight neighbours.
+// A hall of pillars has many; a warehouse's walls run from its outline or from each other.
+int lonePillars(const Tiles& t) {
+    int n = 0;
+    for (int y = 1; y + 1 < H; ++y)
+        for (int x = 1; x + 1 < W; ++x) {
+            if (t[size_t(y * W + x)] != 1) continue;
+            bool alone = true;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (dx || dy) alone = alone && open(t[size_t((y + dy) * W + x + dx)]);
+            n += alone;
+        }
+    return n;
+}
+
 enum class Ties { FirstIn, LastIn, Random };
 
 // A greedy player: best-first over states (crate cells and the man's region, named by its
@@ -176,6 +192,10 @@ TEST(CataloguePuzzleMeters, OnSmallRooms) {
     EXPECT_DOUBLE_EQ(squareShare(straight), 0.0);
     // A 3 x 3 room with a corridor of three cells: nine of twelve cells in squares.
     EXPECT_DOUBLE_EQ(squareShare(picture({"#####", "#@__####", "#_____.#", "#$__####", "#####"})), 9.0 / 12);
+    // One pillar stands alone; walls beside other walls, diagonally too, do not.
+    auto pillars = picture({"#########", "#@______#", "#_#__#__#", "#_____#_#", "#__##___#", "#_$____.#", "#########"});
+    EXPECT_EQ(lonePillars(pillars), 1);
+    EXPECT_EQ(lonePillars(picture({"#######", "#@____#", "#_#_#_#", "#_____#", "#_#$#.#", "#_____#", "#######"})), 4);
 }
 
 // Effort is judged up to this many states under each order of ties (the figures lines give more).
@@ -219,13 +239,19 @@ TEST(CataloguePuzzleMeters, LaterLevelsAreWarehousesNotHalls) {
     auto levels = levelTiles();
     ASSERT_EQ(levels.size(), 100u);
     std::vector<double> shares;
+    std::vector<int> pillars;
     for (int n = 61; n <= 100; ++n) {
         double s = squareShare(levels[size_t(n - 1)]);
         EXPECT_LE(s, 0.95) << "level " << n << " is an open hall";
         shares.push_back(s);
+        int p = lonePillars(levels[size_t(n - 1)]);
+        EXPECT_LE(p, 3) << "level " << n << " is a hall of pillars";
+        pillars.push_back(p);
     }
     std::sort(shares.begin(), shares.end());
     EXPECT_LE((shares[19] + shares[20]) / 2, 0.85) << "median 2 x 2 share of levels 61-100";
+    std::sort(pillars.begin(), pillars.end());
+    EXPECT_LE(pillars[20], 1) << "levels 61-100 are mostly halls of pillars";
 }
 
 }  // namespace

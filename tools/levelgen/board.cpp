@@ -321,6 +321,29 @@ double openSquareShare(const Grid& t) {
     return n == 0 ? 0.0 : double(std::count(inSquare.begin(), inSquare.end(), true)) / n;
 }
 
+int pillarCount(const Grid& t) {
+    std::array<bool, N> seen{};
+    int pillars = 0;
+    for (int s = 0; s < N; ++s) {
+        if (t[size_t(s)] != Wall || seen[size_t(s)]) continue;
+        // One piece of wall; it stands free when none of it touches outside or the board's edge.
+        std::vector<int> piece{s};
+        seen[size_t(s)] = true;
+        bool outline = false;
+        for (size_t h = 0; h < piece.size(); ++h) {
+            int x = piece[h] % W, y = piece[h] / W;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int nx = x + dx, ny = y + dy, n = ny * W + nx;
+                    if (nx < 0 || ny < 0 || nx >= W || ny >= H || t[size_t(n)] == Outside) { outline = true; continue; }
+                    if (t[size_t(n)] == Wall && !seen[size_t(n)]) { seen[size_t(n)] = true; piece.push_back(n); }
+                }
+        }
+        pillars += !outline && piece.size() <= 2;
+    }
+    return pillars;
+}
+
 int roomDifference(const Grid& a, const Grid& b) {
     // Open cells as points, b's under each symmetry moved so both start at the same corner, then
     // shifted a little either way; the count is of cells open in one and not the other.

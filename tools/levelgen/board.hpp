@@ -115,5 +115,8 @@ int floorCount(const Grid& tiles);
 // Share of the open cells that lie in some 2 x 2 square of open cells: near 1 for open halls,
 // lower for rooms joined by aisles and corridors.
 double openSquareShare(const Grid& tiles);
+// Pillars: pieces of wall of one or two cells standing free in the rooms, joined to no other wall
+// (eight neighbours count). Pillared halls have many; rooms divided by walls have few.
+int pillarCount(const Grid& tiles);
 
 }  // namespace vekgen

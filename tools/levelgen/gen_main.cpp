@@ -37,6 +37,9 @@ struct Options {
     double maxSquare = 1.0;         // layouts with more of their floor in 2 x 2 squares are drawn again
     size_t greedyMin = 0;           // candidates a greedy player solves within this many states are refused
     int randomOrders = 8;           // random orders of ties the greedy filter tries besides first in and last in
+    bool warehouse = false;         // every ordinary layout a warehouse of walled rooms and aisles
+    int maxPillars = -1;            // layouts with more pillars standing free are drawn again
+    double slackAbove = 1.0;        // backward-play levels whose best solution passes this share of the limit score lower
     std::vector<bool> chosen = std::vector<bool>(101, false);  // levels to make
     bool verbose = false;
 };
@@ -108,6 +111,13 @@ double scoreOf(int level, const Metrics& m, int steps, int limit, int lb) {
     return s;
 }
 
+// A best solution that fills nearly all of the limit leaves a player no room for detours: past
+// `--slack` of the limit a candidate loses score again, so the best sit near it.
+double slackPenalty(const Options& opt, int steps, int limit) {
+    double over = double(steps) / limit - opt.slackAbove;
+    return over > 0 ? 200 * over : 0;
+}
+
 // Picks a box for the layout: its family decides the proportions, the floor wanted its area.
 void pickBox(Rng& rng, int family, int floor, double spread, int& x0, int& y0, int& bw, int& bh) {
     int area = int(floor * spread);
@@ -127,7 +137,7 @@ void pickBox(Rng& rng, int family, int floor, double spread, int& x0, int& y0, i
     y0 = 1 + rng.range(0, 10 - bh);
 }
 
-double styleSpread(int style) { return style == Hall ? 1.3 : style == Blocks ? 1.5 : 1.7; }
+double styleSpread(int style) { return style == Hall ? 1.3 : style == Blocks || style == Warehouse ? 1.5 : 1.7; }
 
 int levelFamily(int level) {
     static const int order[] = {Normal, Small, Wide, NarrowTall, Normal, FullWidth, Normal, FullHeight, Small, Wide, Normal, NarrowTall};
@@ -217,11 +227,12 @@ bool makeHaul(Rng& rng, int k, int limit, bool crowded, bool bigStart, bool free
     return false;
 }
 
-bool makeShape(Rng& rng, int level, int attempt, int k, int limit, double maxSquare, Mask& floor, Mask& goals) {
+bool makeShape(Rng& rng, int level, int attempt, int k, int limit, const Options& opt, Mask& floor, Mask& goals) {
     int want = floorWanted(k, limit);
     for (int tries = 0; tries < 60; ++tries) {
         int style = rng.range(0, kStyles - 1);
         if (longLevel(level) && rng.chance(0.6)) style = Wings;  // rooms apart: long play, few positions
+        if (opt.warehouse) style = Warehouse;
         int family = (attempt % 3 == 0) ? levelFamily(level) : rng.range(0, kFamilies - 1);
         if (tries > 30) family = Normal;
         int target = std::max(10, int(want * (0.7 + 0.55 * rng.real())));
@@ -230,8 +241,10 @@ bool makeShape(Rng& rng, int level, int attempt, int k, int limit, double maxSqu
         if (style == Wings) { bw = rng.range(9, 12); bh = rng.range(7, 10); x0 = 1 + rng.range(0, 12 - bw); y0 = 1 + rng.range(0, 10 - bh); }
         if (bw * bh < target) continue;
         Mask area;
-        if (!carve(rng, style, x0, y0, bw, bh, target, 0.4, floor, area)) continue;
-        if (openSquareShare(wrapWalls(floor)) > maxSquare) continue;  // an open hall, not a warehouse
+        if (!carve(rng, style, x0, y0, bw, bh, target, 0.4, k, floor, area)) continue;
+        Grid walled = wrapWalls(floor);
+        if (openSquareShare(walled) > opt.maxSquare) continue;  // an open hall, not a warehouse
+        if (opt.maxPillars >= 0 && pillarCount(walled) > opt.maxPillars) continue;  // a hall of pillars, not rooms
         if (!placeGoals(rng, floor, area, k, goals)) continue;
         return true;
     }
@@ -247,7 +260,7 @@ Candidate exactAttempt(int level, int attempt, int draw, int haul, const Options
     int k = kCrates[level - 1], limit = kLimits[level - 1];
     Rng rng(opt.seed * 1000003ull + uint64_t(level) * 7919ull + uint64_t(draw));
     Mask floor, goals;
-    if (haul ? !makeHaul(rng, k, limit, crowdedHaul(level), haul % 2 == 0, haul >= 3, floor, goals) : !makeShape(rng, level, attempt, k, limit, opt.maxSquare, floor, goals)) return best;
+    if (haul ? !makeHaul(rng, k, limit, crowdedHaul(level), haul % 2 == 0, haul >= 3, floor, goals) : !makeShape(rng, level, attempt, k, limit, opt, floor, goals)) return best;
     Grid base = baseTiles(floor, goals);
     Geometry geo(base);
     BackResult back;
@@ -361,7 +374,11 @@ std::string backwards(const std::string& walk) {
     return r;
 }
 
-struct PlayParams { int target, limit, minMoved; double tau, unmovedBias; };
+struct PlayParams {
+    int target, limit, minMoved;
+    double tau, unmovedBias;
+    bool restartWhenStuck = false;  // walled rooms trap the man often: begin again rather than give up
+};
 
 bool reversePlay(Rng& rng, const Grid& base, const Tables& tb, const PlayParams& pp, Grid& outTiles, std::string& sol) {
     const Geometry& g = tb.geo;
@@ -415,6 +432,18 @@ bool reversePlay(Rng& rng, const Grid& base, const Tables& tb, const PlayParams&
                 opts.push_back({c, d, cost, w});
                 total += w;
             }
+        }
+        if (opts.empty() && pp.restartWhenStuck && !first) {
+            crate.fill(false);
+            id.fill(-1);
+            for (int i = 0; i < k; ++i) { crate[size_t(g.goals[size_t(i)])] = true; id[size_t(g.goals[size_t(i)])] = i; }
+            pieces.clear();
+            steps = 0;
+            std::fill(moved.begin(), moved.end(), 0);
+            movedCount = 0;
+            last = lastDir = -1;
+            first = true;
+            continue;
         }
         if (opts.empty()) break;
         double r = rng.real() * total;
@@ -477,7 +506,7 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         for (int t = 0; t < 20 && !ok; ++t)
             ok = carveStore(rng, k, opt.storePlans, floor, goals) && (opt.maxSquare >= 1.0 || roughen(rng, floor, goals, opt.maxSquare, 20));
         if (!ok) return best;
-    } else if (!makeShape(rng, level, attempt, k, limit, opt.maxSquare, floor, goals)) {
+    } else if (!makeShape(rng, level, attempt, k, limit, opt, floor, goals)) {
         return best;
     }
     Grid base = baseTiles(floor, goals);
@@ -491,13 +520,15 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         pp.minMoved = dense ? k / 2 + 1 + rng.range(0, k / 8) : k;
         pp.tau = dense ? 2.5 : 6.0;
         pp.unmovedBias = dense ? 3.0 : 4.0;
+        pp.restartWhenStuck = opt.warehouse;
         Candidate c;
         c.attempt = attempt;
         if (!reversePlay(rng, base, tb, pp, c.tiles, c.solution)) continue;
         c.m = measure(c.tiles, c.solution);
         int lb = crateMatchingBound(c.tiles);
         c.lower = lb;
-        c.score = scoreOf(level, c.m, int(c.solution.size()), limit, lb) + (dense ? 30.0 : 120.0) * lb / std::max(1, c.m.pushes);
+        c.score = scoreOf(level, c.m, int(c.solution.size()), limit, lb) + (dense ? 30.0 : 120.0) * lb / std::max(1, c.m.pushes) -
+                  slackPenalty(opt, int(c.solution.size()), limit);
         c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}).empty();
         found.push_back(c);
     }
@@ -516,7 +547,7 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         c.lower = std::max(c.lower, lbr.solved ? int(lbr.solution.size()) : lbr.lowerBound);
         if (lbr.solved && int(lbr.solution.size()) == int(c.solution.size())) c.exact = true;
         c.score = scoreOf(level, c.m, int(c.solution.size()), limit, crateMatchingBound(c.tiles)) +
-                  (dense ? 30.0 : 120.0) * c.lower / std::max<int>(1, int(c.solution.size()));
+                  (dense ? 30.0 : 120.0) * c.lower / std::max<int>(1, int(c.solution.size())) - slackPenalty(opt, int(c.solution.size()), limit);
         c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}).empty() && !greedyRefuses(c.tiles, opt);
         if (better(c, best)) best = c;
     }
@@ -600,6 +631,9 @@ int main(int argc, char** argv) {
         else if (a == "--store-plans") opt.storePlans = std::max(1, std::atoi(val().c_str()));
         else if (a == "--alike") opt.alikePercent = std::max(0, std::atoi(val().c_str()));  // vek-solver --check uses 12
         else if (a == "--max-square") opt.maxSquare = std::atof(val().c_str());
+        else if (a == "--warehouse") opt.warehouse = true;
+        else if (a == "--max-pillars") opt.maxPillars = std::atoi(val().c_str());
+        else if (a == "--slack") opt.slackAbove = std::atof(val().c_str());
         else if (a == "--random-orders") opt.randomOrders = std::max(1, std::atoi(val().c_str()));
         else if (a == "--greedy-min") opt.greedyMin = size_t(std::max(0, std::atoi(val().c_str())));
         else if (a == "--free-hauls") opt.freeHauls = std::max(0, std::atoi(val().c_str()));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <vector>
 
 namespace vekgen {
@@ -221,24 +222,176 @@ void carveWings(Rng& rng, int x0, int y0, int bw, int bh, int rooms, Mask& floor
     }
 }
 
+// A warehouse's rooms and aisles before the doors: rectangles of the box, and the walls between them.
+struct Rect { int x, y, w, h; };
+
+// Divides the box again and again by walls one cell thick, across the longer side, into rooms at
+// least three wide (so crates can be turned in them) and aisles one wide; some walls stop short of
+// the far side, leaving a spur from one wall. Returns the rooms; `wall` gets the walls.
+std::vector<Rect> divideIntoRooms(Rng& rng, int x0, int y0, int bw, int bh, Mask& wall) {
+    std::vector<Rect> todo{{x0, y0, bw, bh}}, rooms;
+    wall.fill(false);
+    while (!todo.empty()) {
+        Rect r = todo.back();
+        todo.pop_back();
+        bool across = r.w >= r.h;
+        int side = across ? r.w : r.h;
+        bool aisle = rng.chance(0.25);
+        int minPart = aisle ? 1 : 3;
+        bool stop = r.w <= 1 || r.h <= 1 || side < 2 * minPart + 1 || (r.w * r.h <= rng.range(12, 30) && rng.chance(0.7));
+        if (stop) { rooms.push_back(r); continue; }
+        int at = aisle ? (rng.chance(0.5) ? 1 : side - 2) : rng.range(3, side - 4);
+        int len = across ? r.h : r.w, gap = len >= 4 && rng.chance(0.25) ? rng.range(1, 2) : 0;
+        bool gapFirst = rng.chance(0.5);
+        for (int i = 0; i < len; ++i) {
+            if (gap && (gapFirst ? i < gap : i >= len - gap)) continue;
+            int x = across ? r.x + at : r.x + i, y = across ? r.y + i : r.y + at;
+            wall[size_t(y * W + x)] = true;
+        }
+        if (across) {
+            todo.push_back({r.x, r.y, at, r.h});
+            todo.push_back({r.x + at + 1, r.y, r.w - at - 1, r.h});
+        } else {
+            todo.push_back({r.x, r.y, r.w, at});
+            todo.push_back({r.x, r.y + at + 1, r.w, r.h - at - 1});
+        }
+    }
+    return rooms;
+}
+
+// Opens doors one or two cells wide in the walls so every part is reached, as a tree with a loop
+// now and then. A door that would leave a stub of wall standing free (a pillar) is put elsewhere
+// along the same wall where it can be.
+void openDoors(Rng& rng, const Mask& wall, Mask& floor) {
+    // Parts: the open cells joined without doors (a spur's gap joins the rooms either side).
+    std::array<int, N> part;
+    part.fill(-1);
+    int parts = 0;
+    for (int s = 0; s < N; ++s) {
+        if (!floor[size_t(s)] || part[size_t(s)] >= 0) continue;
+        std::vector<int> q{s};
+        part[size_t(s)] = parts;
+        for (size_t h = 0; h < q.size(); ++h)
+            for (int d : kDirs) {
+                int n = q[h] + d;
+                if (floor[size_t(n)] && part[size_t(n)] < 0) { part[size_t(n)] = parts; q.push_back(n); }
+            }
+        ++parts;
+    }
+    // Door cells: walls with different parts on opposite sides, in random order.
+    struct Door { int a, b, cell; };
+    std::vector<Door> doors;
+    for (int c = 0; c < N; ++c) {
+        if (!wall[size_t(c)] || !inside(c % W, c / W)) continue;
+        for (int d : {1, W}) {
+            int a = part[size_t(c - d)], b = part[size_t(c + d)];
+            if (a >= 0 && b >= 0 && a != b) doors.push_back({std::min(a, b), std::max(a, b), c});
+        }
+    }
+    for (size_t i = doors.size(); i > 1; --i) std::swap(doors[i - 1], doors[size_t(rng.range(0, int(i) - 1))]);
+    std::vector<int> up(static_cast<size_t>(parts));
+    for (int i = 0; i < parts; ++i) up[size_t(i)] = i;
+    auto root = [&](int a) { while (up[size_t(a)] != a) a = up[size_t(a)] = up[size_t(up[size_t(a)])]; return a; };
+    auto pillars = [&](const Mask& m) { return pillarCount(wrapWalls(m)); };
+    std::set<std::pair<int, int>> joinedPairs;
+    for (const Door& d : doors) {
+        bool tree = root(d.a) != root(d.b);
+        bool loop = !tree && !joinedPairs.count({d.a, d.b}) && rng.chance(0.12);
+        if (!tree && !loop) continue;
+        up[size_t(root(d.a))] = root(d.b);
+        joinedPairs.insert({d.a, d.b});
+        int before = pillars(floor), cell = d.cell;
+        for (const Door& e : doors) {
+            if (e.a != d.a || e.b != d.b) continue;
+            Mask trial = floor;
+            trial[size_t(e.cell)] = true;
+            if (pillars(trial) <= before) { cell = e.cell; break; }
+        }
+        floor[size_t(cell)] = true;
+        if (rng.chance(0.2))  // a wide door: the next wall cell along, if it parts the same two
+            for (const Door& e : doors)
+                if (e.a == d.a && e.b == d.b && (std::abs(e.cell - cell) == 1 || std::abs(e.cell - cell) == W)) {
+                    Mask trial = floor;
+                    trial[size_t(e.cell)] = true;
+                    if (pillars(trial) <= before) floor = trial;
+                    break;
+                }
+    }
+}
+
+// Gives the outline a shape: a room on the edge walled up now and then (never cutting the floor in
+// two), a corner cut.
+void shapeOutline(Rng& rng, const std::vector<Rect>& rooms, int x0, int y0, int bw, int bh, Mask& floor) {
+    for (int i = rng.range(0, 2); i > 0 && rooms.size() > 3; --i) {
+        const Rect& r = rooms[size_t(rng.range(0, int(rooms.size()) - 1))];
+        bool edge = r.x == x0 || r.y == y0 || r.x + r.w == x0 + bw || r.y + r.h == y0 + bh;
+        if (!edge) continue;
+        Mask trial = floor;
+        rect(trial, r.x, r.y, r.w, r.h, false);
+        Mask kept = trial;
+        keepLargestPart(kept);
+        if (kept == trial && countCells(trial) > 0) floor = trial;
+    }
+    if (rng.chance(0.5)) {
+        int w = rng.range(1, std::max(1, bw / 4)), h = rng.range(1, std::max(1, bh / 4)), corner = rng.range(0, 3);
+        rect(floor, corner & 1 ? x0 + bw - w : x0, corner & 2 ? y0 + bh - h : y0, w, h, false);
+    }
+}
+
+// The store: up to four rooms taken at random until they hold about 1.75 cells per goal, room for the
+// man to work among them (the crates must be pulled out one by one); or, now and then or when the
+// rooms are too small, all the floor.
+void pickStore(Rng& rng, const std::vector<Rect>& rooms, int k, const Mask& floor, Mask& area) {
+    area.fill(false);
+    if (rng.chance(0.8)) {
+        std::vector<int> order(rooms.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+        for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[size_t(rng.range(0, int(i) - 1))]);
+        int cells = 0, taken = 0, wanted = k * 7 / 4 + 2;
+        for (int i : order) {
+            const Rect& r = rooms[size_t(i)];
+            if (r.w * r.h < 4 || taken == 4 || cells >= wanted) continue;
+            rect(area, r.x, r.y, r.w, r.h, true);
+            cells += r.w * r.h;
+            ++taken;
+        }
+        if (cells < wanted) area.fill(false);
+    }
+    if (countCells(area) == 0) area = floor;
+}
+
+// A warehouse: rooms and aisles divided by walls that run from the outline or from other walls,
+// joined by doors, with a store for the goals.
+void carveWarehouse(Rng& rng, int x0, int y0, int bw, int bh, int k, Mask& floor, Mask& area) {
+    Mask wall;
+    std::vector<Rect> rooms = divideIntoRooms(rng, x0, y0, bw, bh, wall);
+    rect(floor, x0, y0, bw, bh, true);
+    for (int c = 0; c < N; ++c)
+        if (wall[size_t(c)]) floor[size_t(c)] = false;
+    openDoors(rng, wall, floor);
+    shapeOutline(rng, rooms, x0, y0, bw, bh, floor);
+    pickStore(rng, rooms, k, floor, area);
+}
+
 }  // namespace
 
 int countCells(const Mask& m) { return int(std::count(m.begin(), m.end(), true)); }
 
-bool carve(Rng& rng, int style, int x0, int y0, int bw, int bh, int target, double turnable, Mask& floor, Mask& area) {
+bool carve(Rng& rng, int style, int x0, int y0, int bw, int bh, int target, double turnable, int k, Mask& floor, Mask& area) {
     floor.fill(false);
     area.fill(false);
     switch (style) {
     case Wings: carveWings(rng, x0, y0, bw, bh, std::clamp(target / 14, 2, 6), floor, area); break;
     case Rooms: carveRooms(rng, x0, y0, bw, bh, target, turnable, floor); break;
     case Hall: carveHall(rng, x0, y0, bw, bh, floor); break;
+    case Warehouse: carveWarehouse(rng, x0, y0, bw, bh, k, floor, area); break;
     case Blocks: carveBlocks(rng, x0, y0, bw, bh, floor); break;
     default: carveMaze(rng, x0, y0, bw, bh, floor); break;
     }
     keepLargestPart(floor);
-    trimDeadEnds(rng, floor, style == Maze ? 0.4 : style == Wings ? 0.0 : 0.3);
+    trimDeadEnds(rng, floor, style == Maze ? 0.4 : style == Wings ? 0.0 : style == Warehouse ? 0.05 : 0.3);
     keepLargestPart(floor);
-    if (style != Wings) area = floor;
+    if (style != Wings && style != Warehouse) area = floor;
     for (int i = 0; i < N; ++i) area[i] = area[i] && floor[i];
     int n = countCells(floor);
     return n >= std::max(9, target * 6 / 10) && n <= target * 15 / 10 + 4;

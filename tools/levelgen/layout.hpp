@@ -1,5 +1,5 @@
 // Room shapes for generated levels: rooms and corridors, pillared halls, 3x3 blocks, mazes,
-// and the packed stores of the dense levels.
+// warehouses of walled rooms and aisles, and the packed stores of the dense levels.
 #pragma once
 
 #include "board.hpp"
@@ -28,13 +28,14 @@ struct Rng {
 
 using Mask = std::array<bool, N>;
 
-enum Style { Rooms = 0, Hall = 1, Blocks = 2, Maze = 3, kStyles = 4, Wings = 4 };
+enum Style { Rooms = 0, Hall = 1, Blocks = 2, Maze = 3, kStyles = 4, Wings = 4, Warehouse = 5 };
 
 // Carves floor inside a box of bw x bh inner cells placed at (x0, y0), aiming at about
 // `floorTarget` cells; keeps the largest connected part. `turnable`: how often a corridor's
-// corner is widened so crates can pass it. `area` gets the cells fit for goals.
+// corner is widened so crates can pass it. `area` gets the cells fit for goals (a store of
+// room for `k` goals where the style has one).
 // Returns false for a poor result.
-bool carve(Rng& rng, int style, int x0, int y0, int bw, int bh, int floorTarget, double turnable, Mask& floor, Mask& area);
+bool carve(Rng& rng, int style, int x0, int y0, int bw, int bh, int floorTarget, double turnable, int k, Mask& floor, Mask& area);
 
 // A haul: a start room and a goal store joined by one long winding corridor, with a 2x2 bay on
 // the outer side of every corner so a crate can be turned there. Every crate makes the whole

@@ -214,7 +214,7 @@ int measureAll(const Catalogue& cat, const std::vector<bool>& chosen, int thread
 
 // The greedy meter per level and the median effort of each block of 20 levels.
 int greedyAll(const Catalogue& cat, const std::vector<bool>& chosen, int threads, size_t cap, int randomOrders) {
-    struct Row { size_t e[3] = {0, 0, 0}; double square = 0; double seconds = 0; };
+    struct Row { size_t e[3] = {0, 0, 0}; double square = 0; int pillars = 0; double seconds = 0; };
     std::vector<Row> rows(cat.levels.size());
     std::vector<size_t> todo;
     for (size_t i = 0; i < cat.levels.size(); ++i)
@@ -230,6 +230,7 @@ int greedyAll(const Catalogue& cat, const std::vector<bool>& chosen, int threads
             r.e[2] = cap + 1;  // the least over the random orders
             for (int s = 0; s < randomOrders; ++s) r.e[2] = std::min(r.e[2], greedyExpansions(lv.tiles, Ties::Random, cap, s));
             r.square = openSquareShare(lv.tiles);
+            r.pillars = pillarCount(lv.tiles);
             r.seconds = since(s0);
         }
     };
@@ -238,22 +239,27 @@ int greedyAll(const Catalogue& cat, const std::vector<bool>& chosen, int threads
     for (auto& t : pool) t.join();
     std::map<int, std::vector<size_t>> blocks;
     std::map<int, std::vector<double>> squares;
+    std::map<int, std::vector<int>> pillars;
     for (size_t i : todo) {
         const Row& r = rows[i];
         size_t least = std::min({r.e[0], r.e[1], r.e[2]});
         int number = cat.levels[i].number;
-        std::printf("level %3d greedy %8zu (first in %8zu, last in %8zu, random %8zu)%s square %.3f %5.1fs\n", number, least, r.e[0],
-                    r.e[1], r.e[2], least > cap ? "+" : " ", r.square, r.seconds);
+        std::printf("level %3d greedy %8zu (first in %8zu, last in %8zu, random %8zu)%s square %.3f pillars %2d %5.1fs\n", number, least,
+                    r.e[0], r.e[1], r.e[2], least > cap ? "+" : " ", r.square, r.pillars, r.seconds);
         blocks[(number - 1) / 20].push_back(least);
         squares[(number - 1) / 20].push_back(r.square);
+        pillars[(number - 1) / 20].push_back(r.pillars);
     }
     for (auto& [b, v] : blocks) {
         std::sort(v.begin(), v.end());
         auto& q = squares[b];
         std::sort(q.begin(), q.end());
+        auto& p = pillars[b];
+        std::sort(p.begin(), p.end());
         size_t under = size_t(std::count_if(v.begin(), v.end(), [](size_t e) { return e <= 2000; }));
-        std::printf("levels %d-%d: median greedy %zu, %zu at most 2000; 2 x 2 share median %.3f, highest %.3f\n", 20 * b + 1, 20 * b + 20,
-                    (v[(v.size() - 1) / 2] + v[v.size() / 2]) / 2, under, (q[(q.size() - 1) / 2] + q[q.size() / 2]) / 2, q.back());
+        std::printf("levels %d-%d: median greedy %zu, %zu at most 2000; 2 x 2 share median %.3f, highest %.3f; pillars at most %d\n",
+                    20 * b + 1, 20 * b + 20, (v[(v.size() - 1) / 2] + v[v.size() / 2]) / 2, under,
+                    (q[(q.size() - 1) / 2] + q[q.size() / 2]) / 2, q.back(), p.back());
     }
     return 0;
 }
