@@ -39,6 +39,7 @@ struct Options {
     int randomOrders = 8;           // random orders of ties the greedy filter tries besides first in and last in
     bool warehouse = false;         // every ordinary layout a warehouse of walled rooms and aisles
     int maxPillars = -1;            // layouts with more pillars standing free are drawn again
+    int finalOrders = 0;            // the candidate taken must also hold out against this many random orders
     double slackAbove = 1.0;        // backward-play levels whose best solution passes this share of the limit score lower
     std::vector<bool> chosen = std::vector<bool>(101, false);  // levels to make
     bool verbose = false;
@@ -554,6 +555,27 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
     return best;
 }
 
+// The best acceptable candidate that also holds out against the greedy player under
+// `--final-orders` random orders of ties: the filter's few orders let through levels that a rare
+// order walks through. Candidates are tried in order, a thread's worth at a time.
+template <class Alike>
+const Candidate* firstHoldingOut(const std::vector<Candidate>& cs, const Alike& alike, const Options& opt) {
+    std::vector<const Candidate*> fit;
+    for (auto& c : cs)
+        if (c.ok && !alike(c.tiles)) fit.push_back(&c);
+    for (size_t from = 0; from < fit.size(); from += size_t(opt.threads)) {
+        size_t to = std::min(fit.size(), from + size_t(opt.threads));
+        std::vector<char> holds(to - from, 0);
+        std::vector<std::thread> pool;
+        for (size_t i = from; i < to; ++i)
+            pool.emplace_back([&, i] { holds[i - from] = greedyHoldsOut(fit[i]->tiles, std::max<size_t>(opt.greedyMin, 1), opt.finalOrders); });
+        for (auto& t : pool) t.join();
+        for (size_t i = from; i < to; ++i)
+            if (holds[i - from]) return fit[i];
+    }
+    return nullptr;
+}
+
 std::string greedyFigure(size_t greedy) {
     return " greedy " + (greedy > kGreedyFigureCap ? std::to_string(kGreedyFigureCap) + "+" : std::to_string(greedy));
 }
@@ -634,6 +656,7 @@ int main(int argc, char** argv) {
         else if (a == "--warehouse") opt.warehouse = true;
         else if (a == "--max-pillars") opt.maxPillars = std::atoi(val().c_str());
         else if (a == "--slack") opt.slackAbove = std::atof(val().c_str());
+        else if (a == "--final-orders") opt.finalOrders = std::max(0, std::atoi(val().c_str()));
         else if (a == "--random-orders") opt.randomOrders = std::max(1, std::atoi(val().c_str()));
         else if (a == "--greedy-min") opt.greedyMin = size_t(std::max(0, std::atoi(val().c_str())));
         else if (a == "--free-hauls") opt.freeHauls = std::max(0, std::atoi(val().c_str()));
@@ -735,8 +758,12 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "  candidate attempt %d: %s, %zu steps, score %.1f, like level %d\n", cs[i].attempt,
                              cs[i].ok ? "ok" : "rejected", cs[i].solution.size(), cs[i].score, cs[i].ok ? alike(cs[i].tiles) : 0);
         const Candidate* pick = nullptr;
-        for (auto& c : cs)
-            if (c.ok && !alike(c.tiles)) { pick = &c; break; }
+        if (opt.finalOrders > 0) {
+            pick = firstHoldingOut(cs, alike, opt);
+        } else {
+            for (auto& c : cs)
+                if (c.ok && !alike(c.tiles)) { pick = &c; break; }
+        }
         LevelBlock& b = cat.levels[size_t(lv - 1)];
         if (!pick) {
             std::fprintf(stderr, "level %d: no acceptable candidate\n", lv);

@@ -497,4 +497,11 @@ size_t greedyEffort(const Grid& tiles, size_t cap, int randomOrders) {
     return e;
 }
 
+bool greedyHoldsOut(const Grid& tiles, size_t states, int randomOrders) {
+    if (greedyExpansions(tiles, Ties::FirstIn, states) <= states || greedyExpansions(tiles, Ties::LastIn, states) <= states) return false;
+    for (int r = 0; r < randomOrders; ++r)
+        if (greedyExpansions(tiles, Ties::Random, states, r) <= states) return false;
+    return true;
+}
+
 }  // namespace vekgen

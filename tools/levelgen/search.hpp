@@ -99,5 +99,8 @@ size_t greedyExpansions(const Grid& tiles, Ties ties, size_t cap, int stream = 0
 // The least over first in, last in and `randomOrders` random orders. One random order is luck of
 // the draw: some levels fall to one stream in a few hundred states and hold out against another.
 size_t greedyEffort(const Grid& tiles, size_t cap, int randomOrders = 1);
+// Whether the greedy player needs more than `states` expanded states under first in, last in and
+// each of `randomOrders` random orders; stops at the first order that gets through within them.
+bool greedyHoldsOut(const Grid& tiles, size_t states, int randomOrders);
 
 }  // namespace vekgen
