@@ -383,11 +383,15 @@ struct PlayParams {
 
 bool reversePlay(Rng& rng, const Grid& base, const Tables& tb, const PlayParams& pp, Grid& outTiles, std::string& sol) {
     const Geometry& g = tb.geo;
-    std::array<bool, N> crate{};
+    std::array<bool, N> crate;
     std::array<int, N> id;
-    id.fill(-1);
-    int k = 0;
-    for (int c : g.goals) { crate[size_t(c)] = true; id[size_t(c)] = k++; }
+    const int k = int(g.goals.size());
+    auto cratesOnGoals = [&] {  // the solved position, where reverse play starts
+        crate.fill(false);
+        id.fill(-1);
+        for (int i = 0; i < k; ++i) { crate[size_t(g.goals[size_t(i)])] = true; id[size_t(g.goals[size_t(i)])] = i; }
+    };
+    cratesOnGoals();
     std::vector<int> free;
     for (int c : g.cells)
         if (!crate[size_t(c)]) free.push_back(c);
@@ -435,9 +439,7 @@ bool reversePlay(Rng& rng, const Grid& base, const Tables& tb, const PlayParams&
             }
         }
         if (opts.empty() && pp.restartWhenStuck && !first) {
-            crate.fill(false);
-            id.fill(-1);
-            for (int i = 0; i < k; ++i) { crate[size_t(g.goals[size_t(i)])] = true; id[size_t(g.goals[size_t(i)])] = i; }
+            cratesOnGoals();
             pieces.clear();
             steps = 0;
             std::fill(moved.begin(), moved.end(), 0);
