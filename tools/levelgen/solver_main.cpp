@@ -10,6 +10,8 @@
 //                                              and the 2 x 2 floor share; --levels, --threads,
 //                                              --greedy-cap M (expanded states, millions; default 1)
 //                                              --random-orders R (random orders of ties; default 1)
+//                                              --first-order K (the orders tried are K .. K+R-1; default 0:
+//                                              a K past the generator's --final-orders gives orders it never saw)
 #include "board.hpp"
 #include "search.hpp"
 
@@ -213,7 +215,7 @@ int measureAll(const Catalogue& cat, const std::vector<bool>& chosen, int thread
 }
 
 // The greedy meter per level and the median effort of each block of 20 levels.
-int greedyAll(const Catalogue& cat, const std::vector<bool>& chosen, int threads, size_t cap, int randomOrders) {
+int greedyAll(const Catalogue& cat, const std::vector<bool>& chosen, int threads, size_t cap, int randomOrders, int firstOrder) {
     struct Row { size_t e[3] = {0, 0, 0}; double square = 0; int pillars = 0; double seconds = 0; };
     std::vector<Row> rows(cat.levels.size());
     std::vector<size_t> todo;
@@ -228,7 +230,7 @@ int greedyAll(const Catalogue& cat, const std::vector<bool>& chosen, int threads
             r.e[0] = greedyExpansions(lv.tiles, Ties::FirstIn, cap);
             r.e[1] = greedyExpansions(lv.tiles, Ties::LastIn, cap);
             r.e[2] = cap + 1;  // the least over the random orders
-            for (int s = 0; s < randomOrders; ++s) r.e[2] = std::min(r.e[2], greedyExpansions(lv.tiles, Ties::Random, cap, s));
+            for (int s = firstOrder; s < firstOrder + randomOrders; ++s) r.e[2] = std::min(r.e[2], greedyExpansions(lv.tiles, Ties::Random, cap, s));
             r.square = openSquareShare(lv.tiles);
             r.pillars = pillarCount(lv.tiles);
             r.seconds = since(s0);
@@ -293,6 +295,7 @@ int main(int argc, char** argv) {
     size_t crossCap = 2'000'000;   // forward A* cross-check of the exact levels; 0: none
     size_t greedyCap = 1'000'000;  // expanded states of the greedy meter
     int randomOrders = 1;          // random orders of ties it tries
+    int firstOrder = 0;            // and the first of them
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto val = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -303,19 +306,20 @@ int main(int argc, char** argv) {
         else if (a == "--nodes") nodeCap = size_t(std::atof(val().c_str()) * 1e6);
         else if (a == "--back-nodes") backCap = size_t(std::atof(val().c_str()) * 1e6);
         else if (a == "--random-orders") randomOrders = std::max(1, std::atoi(val().c_str()));
+        else if (a == "--first-order") firstOrder = std::max(0, std::atoi(val().c_str()));
         else if (a == "--greedy-cap") greedyCap = size_t(std::atof(val().c_str()) * 1e6);
         else if (a == "--cross-nodes") crossCap = size_t(std::atof(val().c_str()) * 1e6);
         else { std::fprintf(stderr, "unknown argument %s\n", a.c_str()); return 2; }
     }
     if (mode.empty() || file.empty()) {
-        std::fprintf(stderr, "usage: vek-solver --check FILE | --measure FILE [--levels 1-60,75] [--threads N] [--nodes M] [--back-nodes M] [--cross-nodes M] | --solve FILE --level N | --greedy FILE [--levels L] [--greedy-cap M] [--random-orders R]\n");
+        std::fprintf(stderr, "usage: vek-solver --check FILE | --measure FILE [--levels 1-60,75] [--threads N] [--nodes M] [--back-nodes M] [--cross-nodes M] | --solve FILE --level N | --greedy FILE [--levels L] [--greedy-cap M] [--random-orders R] [--first-order K]\n");
         return 2;
     }
     Catalogue cat;
     std::string err;
     if (!readCatalogue(file, cat, err)) { std::fprintf(stderr, "%s\n", err.c_str()); return 2; }
     if (mode == "--check") return check(cat);
-    if (mode == "--greedy") return greedyAll(cat, chosen, threads, greedyCap, randomOrders);
+    if (mode == "--greedy") return greedyAll(cat, chosen, threads, greedyCap, randomOrders, firstOrder);
     if (mode == "--measure") return measureAll(cat, chosen, threads, nodeCap, backCap, crossCap);
     for (auto& lv : cat.levels)
         if (lv.number == level && lv.hasGrid) {
