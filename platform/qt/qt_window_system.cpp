@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTranslator>
@@ -31,6 +30,7 @@
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_keys.h"
 #include "platform/qt/qt_pictures.h"
+#include "platform/qt/qt_settings.h"
 #include "platform/wnd.h"
 
 namespace {
@@ -378,27 +378,27 @@ LocalTime CQtWindowSystem::Now() {
 }
 
 void CQtWindowSystem::SetSettingsScope(const std::string& organisation, const std::string& application) {
-  if (m_settings) m_settings->sync();
+  if (m_settings) m_settings->Flush();
   m_settings.reset();
   m_organisation = organisation;
   m_application = application;
 }
 
-QSettings& CQtWindowSystem::Settings() {
-  if (!m_settings) m_settings = std::make_unique<QSettings>(Utf8(m_organisation), Utf8(m_application));
+QtSettingsFile& CQtWindowSystem::Settings() {
+  if (!m_settings) m_settings = std::make_unique<QtSettingsFile>(QtSettingsFile::PathFor(Utf8(m_organisation), Utf8(m_application)));
   return *m_settings;
 }
 
 std::string CQtWindowSystem::ReadSetting(const std::string& section, const std::string& key) {
-  return Settings().value(Utf8(section + "/" + key)).toString().toStdString();
+  return Settings().Value(Utf8(section + "/" + key)).toStdString();
 }
 
 void CQtWindowSystem::WriteSetting(const std::string& section, const std::string& key, const std::string& value) {
-  Settings().setValue(Utf8(section + "/" + key), Utf8(value));
+  Settings().SetValue(Utf8(section + "/" + key), Utf8(value));
 }
 
 void CQtWindowSystem::FlushSettings() {
-  if (m_settings) m_settings->sync();
+  if (m_settings) m_settings->Flush();
 }
 
 int CQtWindowSystem::RunMessageLoop() {

@@ -3,6 +3,7 @@
 // they show, the command line's paths made full, and nothing written or printed beyond the game's own.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,9 +27,12 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "board/history.h"
 #include "platform/frame.h"
@@ -533,6 +537,88 @@ TEST(Desktop, SettingsAreWrittenAtExitOnlyWhenTheRecentListChanged) {
   QSettings settings(SettingsFile(), QSettings::NativeFormat);
   EXPECT_EQ(settings.value("Recent File List/File1").toString().toStdString(), second);
   EXPECT_EQ(settings.value("Recent File List/File2").toString().toStdString(), first);
+}
+
+// A settings file that is not a regular file of sane size is neither read (a FIFO would block the
+// start for ever, a huge file take seconds and gigabytes) nor written over; the game starts quietly
+// with an empty recent list. A sane one is read and written as before.
+TEST(Desktop, OnlyARegularSettingsFileOfSaneSizeIsReadAndOnlyThatOneIsWritten) {
+  EnsureApp();
+  CQtWindowSystem windowSystem;
+  AfxSetWindowSystem(&windowSystem);
+  QTemporaryDir root;
+  const std::string played = QDir(root.path()).filePath("played.vek").toStdString();
+  const std::string earlier = QDir(root.path()).filePath("earlier.vek").toStdString();
+  std::ofstream(played) << "x";
+  const std::string settings = SettingsFile().toStdString();
+  std::filesystem::create_directories(std::filesystem::path(settings).parent_path());
+  const std::string recentList = "[Recent%20File%20List]\nFile1=" + earlier + "\n";
+
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    bool read;
+  } cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0); }, false},
+      {"an 89 MB file holding a recent list",
+       [&] {
+         std::ofstream(settings) << recentList;
+         std::filesystem::resize_file(settings, 89u << 20);
+       },
+       false},
+      {"a folder", [&] { std::filesystem::create_directory(settings); }, false},
+      {"a regular file", [&] { std::ofstream(settings) << recentList; }, true},
+      {"a link to a regular file",
+       [&] {
+         std::ofstream(settings + ".real") << recentList;
+         std::filesystem::create_symlink(settings + ".real", settings);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(settings);
+    std::filesystem::remove(settings + ".real");
+    c.make();
+    struct stat before{};
+    ASSERT_EQ(::lstat(settings.c_str(), &before), 0);
+    // Should the start block on the FIFO after all, a writer comes along and lets it go on.
+    std::atomic<bool> started = false;
+    std::thread unblock([&] {
+      for (int i = 0; i < 100 && !started; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (started || !S_ISFIFO(before.st_mode)) return;
+      const int fd = ::open(settings.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+    });
+    CVekApp app;
+    QTimer::singleShot(0, [&] {
+      started = true;
+      if (!app.m_pRecentFileList) return;
+      const auto& recent = app.m_pRecentFileList->Entries();
+      EXPECT_EQ(std::count(recent.begin(), recent.end(), std::filesystem::path(earlier)), c.read ? 1 : 0);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    StartProgram(app, played);
+    const auto took = std::chrono::steady_clock::now() - start;
+    started = true;
+    unblock.join();
+    EXPECT_LT(took, std::chrono::seconds(2)) << "the start or the exit waited on the settings file";
+
+    struct stat after{};
+    ASSERT_EQ(::lstat(settings.c_str(), &after), 0);
+    if (c.read) {
+      QSettings written(SettingsFile(), QSettings::NativeFormat);
+      EXPECT_EQ(written.value("Recent File List/File1").toString().toStdString(), played);
+      EXPECT_EQ(written.value("Recent File List/File2").toString().toStdString(), earlier);
+    } else {
+      EXPECT_EQ(after.st_ino, before.st_ino) << "written over";
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      EXPECT_EQ(after.st_size, before.st_size);
+      EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    }
+  }
+  std::filesystem::remove_all(settings);
+  std::filesystem::remove(settings + ".real");
 }
 
 // ---- The terminal ----
