@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "files/text_level_set.h"
+#include "formats/text_level_set.h"
 #include "platform/file.h"
 #include "platform/misc.h"
 #include "platform/resources.h"
