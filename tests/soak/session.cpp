@@ -103,16 +103,27 @@ bool ManWhereDrawn(const CVekView& v) {
   return InsideGrid(v.m_manX, v.m_manY) && IsMan(v.m_board[CellIndex(v.m_manX, v.m_manY)]);
 }
 
+bool FitsGoalMap(const CVekView& v, int cell, TileCode tile) {
+  const bool goal = v.m_goalMap[static_cast<std::size_t>(cell)] == TILE_GOAL;
+  const bool showsGoal = tile == TILE_GOAL || tile == TILE_CRATE_ON_GOAL;
+  return goal ? showsGoal || IsMan(tile) : !showsGoal;
+}
+
 // The first cell whose tile does not fit the goal map (a goal shows a goal, a crate on it or the
 // man; any other cell neither of the first two), or -1.
 int FirstCellOffItsGoal(const CVekView& v) {
-  for (int i = 0; i < BOARD_CELLS; ++i) {
-    const TileCode tile = v.m_board[static_cast<std::size_t>(i)];
-    const bool goal = v.m_goalMap[static_cast<std::size_t>(i)] == TILE_GOAL;
-    const bool showsGoal = tile == TILE_GOAL || tile == TILE_CRATE_ON_GOAL;
-    if (goal ? !(showsGoal || IsMan(tile)) : showsGoal) return i;
-  }
+  for (int i = 0; i < BOARD_CELLS; ++i)
+    if (!FitsGoalMap(v, i, v.m_board[static_cast<std::size_t>(i)])) return i;
   return -1;
+}
+
+// Whether the tiles an undo would put back fit the goal map too: the man hides the tile of his cell,
+// which may be a goal painted in the editor, and an undo brings it back exactly.
+bool UndoFitsGoalMap(const CVekView& v) {
+  if (!v.m_bCanUndo) return true;
+  for (const CellChange& c : {v.m_lastMove.manTo, v.m_lastMove.crateTo})
+    if (c.x != 0 && InsideGrid(c.x, c.y) && !FitsGoalMap(v, CellIndex(c.x, c.y), c.tile)) return false;
+  return true;
 }
 
 bool IsArrow(UINT key) { return key >= VK_LEFT && key <= VK_DOWN; }
@@ -330,7 +341,7 @@ SoakFailure SoakSession::TakeBaseline() {
     return Fail(SoakFault::Man, "the man is at " + Cell(v.m_manX, v.m_manY) + " but not drawn there\n" + m_bench.Board());
   m_crates = Count(v.m_board, IsCrate);
   m_goals = v.m_goalMap;
-  m_goalsAgree = FirstCellOffItsGoal(v) < 0;
+  m_goalsAgree = FirstCellOffItsGoal(v) < 0 && UndoFitsGoalMap(v);
   // A game opened past its limit takes one step more before its restart.
   m_stepBound = std::max(g_stepLimit + 1, v.m_steps + (m_limitUntested ? 1 : 0));
   return {};
