@@ -112,8 +112,11 @@ void QtViewWidget::mousePressEvent(QMouseEvent* event) {
   else if (event->button() == Qt::RightButton) view->OnRButtonDown(FlagsOf(event), ClientPoint(event));
 }
 
-// A quick second click is a press like the first: the game has no double-click of its own.
-void QtViewWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+void QtViewWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (!view) return;
+  if (event->button() == Qt::LeftButton) view->OnLButtonDblClk(FlagsOf(event), ClientPoint(event));
+  else if (event->button() == Qt::RightButton) view->OnRButtonDown(FlagsOf(event), ClientPoint(event));
+}
 
 void QtViewWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (view && event->button() == Qt::LeftButton) view->OnLButtonUp(FlagsOf(event), ClientPoint(event));
