@@ -47,6 +47,18 @@ class GreyedItemsHighlight : public QProxyStyle {
     QProxyStyle::drawControl(element, option, painter, widget);
   }
 };
+
+// The menu bar's style with one change: it never takes the keyboard for itself (after Alt alone, or
+// when Escape closes a popup it opened). The keys stay with the window, so accelerators and arrows
+// act in every state; popups still open by click and by mnemonic, and are walked by keys while open.
+class NoKeyboardMenuBar : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* data) const override {
+    if (hint == SH_MenuBar_AltKeyNavigation) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
 }  // namespace
 
 QtFrameWindow* FrameWindowOf(const CFrameWnd& frame) { return static_cast<QtFrameWindow*>(frame.m_native); }
@@ -209,6 +221,9 @@ QtFrameWindow::QtFrameWindow(CFrameWnd* f) : QMainWindow(nullptr), frame(f) {
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
   if (maximisable) flags |= Qt::WindowMaximizeButtonHint;
   setWindowFlags(flags);
+  auto* barStyle = new NoKeyboardMenuBar(menuBar()->style()->name());
+  barStyle->setParent(menuBar());
+  menuBar()->setStyle(barStyle);
 }
 
 void QtFrameWindow::Detach() {
