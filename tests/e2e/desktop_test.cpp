@@ -16,10 +16,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,7 +29,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -659,6 +663,84 @@ TEST(UnderAWindowManager, TheFrameWithItsTitleBarIsCentred) {
   EXPECT_NEAR(w->frameGeometry().center().x(), screen.center().x(), 1);
   EXPECT_NEAR(w->frameGeometry().center().y(), screen.center().y(), 1)
       << "frame " << w->frameGeometry().top() << ".." << w->frameGeometry().bottom();
+}
+
+// Runs xdotool, the loop turning meanwhile: pointer and key events that come from the X server, as a
+// person's do, with the focus changes the window system makes of them.
+void XdoTool(const QStringList& arguments) {
+  QProcess xdo;
+  xdo.start(QStringLiteral("xdotool"), arguments);
+  if (!xdo.waitForStarted(5000)) {
+    ADD_FAILURE() << "xdotool did not start";
+    return;
+  }
+  for (int i = 0; i < 500 && xdo.state() != QProcess::NotRunning; ++i) RunLoop(10);
+  RunLoop(150);
+}
+
+// After a popup opened by a click on its title was closed with Escape, and after Alt was tapped alone,
+// the menu bar does not keep the keyboard: Alt+G and Alt+E run their commands, never a popup by
+// mnemonic, and arrows move the man.
+TEST(UnderAWindowManager, AcceleratorsAndArrowsActAfterAPopupClosedByEscapeOrAnAltTap) {
+  EnsureApp();
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a window manager on X";
+  if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "needs xdotool";
+  Game g;
+  CVekView* view = g.View();
+  QMenuBar* bar = g.Window()->menuBar();
+  const QPoint title = bar->mapToGlobal(bar->actionGeometry(bar->actions().at(0)).center());
+  const struct {
+    const char* what;
+    std::function<void()> enter;
+  } states[] = {
+      {"a popup closed by Escape",
+       [&] {
+         XdoTool({"mousemove", QString::number(title.x()), QString::number(title.y()), "click", "1"});
+         ASSERT_TRUE(qobject_cast<QMenu*>(QApplication::activePopupWidget())) << "the click opened no popup";
+         XdoTool({"key", "Escape"});
+         ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+       }},
+      {"Alt tapped alone", [] { XdoTool({"key", "alt"}); }},
+  };
+  for (const auto& state : states) {
+    SCOPED_TRACE(state.what);
+    XdoTool({"key", "ctrl+n"});
+    ASSERT_TRUE(view->m_bPlaying);
+
+    // An arrow towards an open cell takes a step.
+    const struct {
+      const char* key;
+      int dx, dy;
+    } arrows[] = {{"Left", -1, 0}, {"Up", 0, -1}, {"Right", 1, 0}, {"Down", 0, 1}};
+    const auto arrow = std::find_if(std::begin(arrows), std::end(arrows), [&](const auto& a) {
+      return IsOpen(view->m_board[CellIndex(view->m_manX + a.dx, view->m_manY + a.dy)]);
+    });
+    ASSERT_NE(arrow, std::end(arrows));
+    state.enter();
+    XdoTool({"key", arrow->key});
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the arrow opened a popup";
+    EXPECT_EQ(view->m_steps, 1) << "the arrow moved no man";
+
+    int dialogs = 0;
+    ModalScript script;
+    script.Then(ModalScript::Kind::Dialog, [&](QWidget* d) {
+      ++dialogs;
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+      QTest::keyClick(d, Qt::Key_Escape);
+    });
+    script.Start();
+    state.enter();
+    XdoTool({"key", "alt+g"});
+    for (int i = 0; i < 100 && !script.Done(); ++i) RunLoop(20);
+    EXPECT_EQ(dialogs, 1) << "Alt+G did not choose a level";
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
+
+    state.enter();
+    XdoTool({"key", "alt+e"});
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Alt+E opened a popup";
+    EXPECT_TRUE(view->m_bEditMode) << "Alt+E did not enter the editor";
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
+  }
 }
 
 }  // namespace
