@@ -93,7 +93,6 @@ TextLevelSetDecoding DecodeTextLevelSet(std::span<const std::uint8_t> bytes) {
     decoding.text = StartsAsUtf16(bytes);
     return decoding;
   }
-  decoding.text = true;
   TextLevelSet set;
   ReadLevelText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), [&](TextLevel&& level) {
     ++set.total;

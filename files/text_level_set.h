@@ -27,7 +27,7 @@ struct TextLevelSet {
 struct TextLevelSetDecoding {
   std::optional<TextLevelSet> set;  // when the bytes are text holding at least one level
   std::string error;                // else why not, in the game's words
-  bool text = false;                // the bytes are text (or UTF-16 text): `error` is the one to tell
+  bool text = false;                // UTF-16 text: `error` is the one to tell, whatever the file's name
 };
 
 // Reads a collection of at most MAX_TEXT_COLLECTION_BYTES; memory beyond the bytes: a record per

@@ -39,7 +39,6 @@ bool CVekView::OpenTextLevelSet(const std::string& path) {
       const std::vector<std::uint8_t> bytes = ReadFileStart(path, MAX_TEXT_COLLECTION_BYTES + 1);
       if (bytes.size() > MAX_TEXT_COLLECTION_BYTES) {
         decoding.error = TextCollectionTooLarge();
-        decoding.text = IsPlainText(bytes);
       } else {
         decoding = DecodeTextLevelSet(bytes);
       }
@@ -51,7 +50,7 @@ bool CVekView::OpenTextLevelSet(const std::string& path) {
     readError->ReportError();
     return true;
   }
-  // A file that is neither text nor named as text keeps the binary reader's reason.
+  // Any other file is a level set that the level-set reader refused, for its reason.
   if (!decoding.set) {
     if (!decoding.text && !NamedAsText(path)) return false;
     ReportRefusedText(path, decoding.error);
