@@ -365,6 +365,12 @@ void CQtWindowSystem::StopTimer(UINT timerId) {
 
 // ---- Small services ----
 
+// On X11 the pointer changes at once (the window system sends it without waiting for the loop).
+void CQtWindowSystem::SetBusyCursor(bool busy) {
+  if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+  else QApplication::restoreOverrideCursor();
+}
+
 void CQtWindowSystem::Beep(UINT) {
 #ifdef VEK_HAVE_CANBERRA
   if (!m_soundTried) {
