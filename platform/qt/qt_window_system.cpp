@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 #include <algorithm>
 
 #ifdef VEK_HAVE_CANBERRA
@@ -99,6 +100,10 @@ class CQtWindowSystem::Hooks : public QObject {
   bool eventFilter(QObject* receiver, QEvent* event) override {
     const QEvent::Type type = event->type();
     if (g_current != m_owner) return false;
+    if (type == QEvent::Show) {
+      TakeAnySizeOnWayland(receiver);
+      return false;
+    }
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::Wheel) {
       OtherClick(receiver, event);
       return false;
@@ -125,6 +130,20 @@ class CQtWindowSystem::Hooks : public QObject {
     if ((mods & MOD_ALT) && vk >= 'A' && vk <= 'Z') return false;
     frame->DispatchKeyDown(vk, static_cast<UINT>(std::max(1, key->count())), key->isAutoRepeat() ? kKeyWasDown : 0);
     return true;
+  }
+
+  // A Wayland compositor may configure any window maximised or full screen (Qt's own title bar offers
+  // it), and the window must then take the size it is given or the connection ends, and the game
+  // with it. A window of fixed size keeps that size as its least only, on that platform; its own
+  // layout still gives it its size whenever it is shown or laid out again.
+  static void TakeAnySizeOnWayland(QObject* receiver) {
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget || !widget->isWindow() || QGuiApplication::platformName() != QLatin1String("wayland")) return;
+    if (widget->windowType() != Qt::Window && widget->windowType() != Qt::Dialog) return;
+    // After the window's own show handling, which may fix its size again (message boxes do).
+    QTimer::singleShot(0, widget, [widget] {
+      if (QWindow* window = widget->windowHandle()) window->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    });
   }
 
   // A click or wheel turn in a frame that the view's own button messages do not carry: anywhere
