@@ -18,17 +18,12 @@
 #include <QWindow>
 #include <algorithm>
 
-#ifdef VEK_HAVE_CANBERRA
-#include <canberra.h>
-#endif
-#ifdef VEK_HAVE_ALSA
-#include <alsa/error.h>
-#endif
 
 #include "platform/app.h"
 #include "platform/bars.h"
 #include "platform/frame.h"
 #include "platform/pictures/picture_loader.h"
+#include "platform/qt/qt_bell.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_keys.h"
 #include "platform/qt/qt_pictures.h"
@@ -74,11 +69,6 @@ void SpeakChinese() {
   else
     delete translator;
 }
-
-#ifdef VEK_HAVE_ALSA
-// ALSA's reports (no sound card, no such device) go nowhere: a failed beep falls back quietly.
-void IgnoreAlsaReport(const char*, int, const char*, int, const char*, ...) {}
-#endif
 
 // Bit 14 of a key's flags: the key was already down (auto-repeat).
 constexpr UINT kKeyWasDown = 0x4000;
@@ -182,9 +172,6 @@ CQtWindowSystem::CQtWindowSystem() : m_hooks(std::make_unique<Hooks>(this)) {
 CQtWindowSystem::~CQtWindowSystem() {
   if (g_current == this) g_current = nullptr;
   for (auto& [id, timer] : m_timers) delete timer;
-#ifdef VEK_HAVE_CANBERRA
-  if (m_sound) ca_context_destroy(static_cast<ca_context*>(m_sound));
-#endif
 }
 
 // ---- Windows ----
@@ -391,23 +378,10 @@ void CQtWindowSystem::SetBusyCursor(bool busy) {
 }
 
 void CQtWindowSystem::Beep(UINT) {
-#ifdef VEK_HAVE_CANBERRA
-  if (!m_soundTried) {
-    m_soundTried = true;
-#ifdef VEK_HAVE_ALSA
-    snd_lib_error_set_handler(&IgnoreAlsaReport);
-#endif
-    ca_context* context = nullptr;
-    if (ca_context_create(&context) == CA_SUCCESS) {
-      ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Vek", nullptr);
-      m_sound = context;
-    }
-  }
-  // Playing is asynchronous; a missing sound server fails at once.
-  if (m_sound && ca_context_play(static_cast<ca_context*>(m_sound), 0, CA_PROP_EVENT_ID, "bell", nullptr) == CA_SUCCESS)
-    return;
-#endif
-  QApplication::beep();
+  // The theme's bell; where there is none the display's, and where the card fails the display's too.
+  if (!m_bell)
+    m_bell = std::make_unique<QtBell>([] { QMetaObject::invokeMethod(qApp, [] { QApplication::beep(); }, Qt::QueuedConnection); });
+  if (!m_bell->Ring()) QApplication::beep();
 }
 
 CPixels CQtWindowSystem::LoadPicture(UINT id) {
@@ -451,6 +425,8 @@ void CQtWindowSystem::FlushSettings() {
 int CQtWindowSystem::RunMessageLoop() {
   // The main window may have closed before the loop started (a failed start-up).
   if (!m_quitRequested) m_quitCode = QApplication::exec();
+  // The bell's thread ends with the loop, before the program's own end.
+  m_bell.reset();
   m_quitRequested = false;
   return m_quitCode;
 }

@@ -158,7 +158,7 @@ check_package() {
     grep -qx " $field" "$work/info" || { cat "$work/info"; fail "no \"$field\""; }
   done
   depends=$(sed -n 's/^ Depends: //p' "$work/info")
-  for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libcanberra0 \
+  for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libvorbisfile3 libasound2 \
                  fonts-wqy-microhei sound-theme-freedesktop qt6-translations-l10n; do
     [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] ||
       fail "the package does not depend on $package: $depends"
