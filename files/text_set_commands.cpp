@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "files/text_level_set.h"
+#include "formats/text_level_set.h"
 #include "platform/file.h"
 #include "platform/misc.h"
 #include "platform/resources.h"

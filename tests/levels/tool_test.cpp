@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "files/level_set_format.h"
+#include "formats/level_set_format.h"
 #include "tests/files/file_bytes.h"
 #include "tests/files/temp_folder.h"
 #include "tests/support/bench.h"

@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 
 #include "board/catalogue.h"
-#include "files/level_set_format.h"
-#include "files/saved_game_format.h"
-#include "files/text_level_set.h"
+#include "formats/level_set_format.h"
+#include "formats/saved_game_format.h"
+#include "formats/text_level_set.h"
 #include "platform/file.h"
 
 namespace {

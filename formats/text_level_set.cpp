@@ -1,4 +1,4 @@
-#include "files/text_level_set.h"
+#include "formats/text_level_set.h"
 
 #include <algorithm>
 #include <string_view>

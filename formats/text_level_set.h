@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "board/notation.h"
-#include "files/level_set_format.h"
+#include "formats/level_set_format.h"
 
 // Text collections larger than this are not read as one.
 constexpr std::size_t MAX_TEXT_COLLECTION_BYTES = 16 * 1024 * 1024;
