@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "files/text_level_set.h"
+#include "formats/text_level_set.h"
 #include "tests/files/file_bytes.h"
 #include "tests/files/game_snapshot.h"
 #include "tests/files/temp_folder.h"

@@ -1,7 +1,7 @@
 // Fuzz target: the text notation's reader alone, as fast as it goes, on inputs up to 64 KiB: what it
 // reads obeys the layout rules and reads back the same once written, levels are numbered in order,
 // a solution is never longer than the longest step limit, and the game's collection reader agrees.
-#include "files/text_level_set.h"
+#include "formats/text_level_set.h"
 #include "tests/fuzz/reader_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
