@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "files/level_set_format.h"
-#include "files/saved_game_format.h"
+#include "formats/level_set_format.h"
+#include "formats/saved_game_format.h"
 #include "platform/app.h"
 #include "platform/file.h"
 #include "platform/misc.h"

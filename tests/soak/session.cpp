@@ -5,7 +5,7 @@
 
 #include "board/catalogue.h"
 #include "board/history.h"
-#include "files/level_set_format.h"
+#include "formats/level_set_format.h"
 #include "tests/files/temp_folder.h"
 
 namespace {

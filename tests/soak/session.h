@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "files/saved_game_format.h"
+#include "formats/saved_game_format.h"
 #include "tests/soak/actions.h"
 #include "tests/support/bench.h"
 
