@@ -371,6 +371,12 @@ void CQtWindowSystem::StopTimer(UINT timerId) {
 
 // ---- Small services ----
 
+// On X11 the pointer changes at once (the window system sends it without waiting for the loop).
+void CQtWindowSystem::SetBusyCursor(bool busy) {
+  if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+  else QApplication::restoreOverrideCursor();
+}
+
 void CQtWindowSystem::Beep(UINT) {
   // The theme's bell; where there is none the display's, and where the card fails the display's too.
   if (!m_bell)

@@ -40,6 +40,7 @@ class CQtWindowSystem : public CWindowSystem {
   int RunDialog(CDialog& dialog) override;
   int RunFileDialog(CFileDialog& dialog) override;
   void Beep(UINT type) override;
+  void SetBusyCursor(bool busy) override;
   CPixels LoadPicture(UINT id) override;
   LocalTime Now() override;
   void SetSettingsScope(const std::string& organisation, const std::string& application) override;
