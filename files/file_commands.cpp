@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "formats/file_kind.h"
 #include "formats/level_set_format.h"
 #include "formats/saved_game_format.h"
 #include "platform/app.h"
@@ -95,39 +96,34 @@ void CVekView::OnFileOpen() {
 }
 
 void CVekView::OpenFile(const std::filesystem::path& path) {
-  std::vector<std::uint8_t> bytes;
+  // Everything is checked before anything changes: a refused file leaves the game as it was.
+  FileClassification file;
   try {
-    bytes = ReadFileStart(path, MAX_SAVED_GAME_BYTES);
+    file = ClassifyFile([&](std::size_t limit) { return ReadFileStart(path, limit); }, CurrentLevel());
   } catch (const CFileException& e) {
     e.ReportError();
     return;
   }
-
-  // Everything is checked before anything changes: a refused file leaves the game as it was.
-  if (!HasSavedGameSignature(bytes)) {
-    const std::span<const std::uint8_t> first(bytes.data(), std::min(bytes.size(), LEVEL_RECORD_BYTES));
-    const LevelRecordDecoding decoded = DecodeLevelRecord(first, CurrentLevel());
-    if (!decoded.record) {
-      // Only a file refused as a binary set is looked at as a text collection.
-      if (!OpenTextLevelSet(path.string())) ReportRefusedFile(path, "关卡文件", decoded.error);
+  switch (file.kind) {
+    case FileKind::Refused:
+      ReportRefusedFile(path, file.refusedAs == FileKind::SavedGame ? "存档" : "关卡文件", file.why);
       return;
-    }
-    m_textLevels.clear();
-    g_stepLimit = decoded.record->stepLimit;
-    g_levelMap = decoded.record->levelMap;
-    m_levelFilePath = path.string();
-    m_fileLevelIndex = 0;
-    g_levelIndex = LEVEL_SET_INDEX;
-    ResetLevel();
-    return;
+    case FileKind::TextCollection:
+      OpenTextLevelSet(path.string(), std::move(file.textLevels));
+      return;
+    case FileKind::LevelSet:
+      m_textLevels.clear();
+      g_stepLimit = file.firstLevel.stepLimit;
+      g_levelMap = file.firstLevel.levelMap;
+      m_levelFilePath = path.string();
+      m_fileLevelIndex = 0;
+      g_levelIndex = LEVEL_SET_INDEX;
+      ResetLevel();
+      return;
+    case FileKind::SavedGame:
+      break;
   }
-
-  const SavedGameDecoding decoded = DecodeSavedGame(bytes);
-  if (!decoded.game) {
-    ReportRefusedFile(path, "存档", decoded.error);
-    return;
-  }
-  const SavedGame& game = *decoded.game;
+  const SavedGame& game = *file.game;
   g_levelIndex = game.levelIndex;
   g_stepLimit = game.stepLimit;
   m_steps = game.steps;

@@ -9,16 +9,20 @@ namespace {
 constexpr std::size_t NUMBERS_PER_REASON = 10;
 }  // namespace
 
-std::optional<TextLevelSet> DecodeTextLevelSet(std::span<const std::uint8_t> bytes) {
+std::optional<std::vector<TextLevel>> ReadTextCollection(std::span<const std::uint8_t> bytes) {
   if (!IsPlainText(bytes)) return std::nullopt;
-  const std::vector<TextLevel> blocks =
+  std::vector<TextLevel> blocks =
       ReadLevelText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   if (blocks.empty()) return std::nullopt;
+  return blocks;
+}
+
+TextLevelSet TextLevelSetOf(std::vector<TextLevel> blocks) {
   TextLevelSet set;
   set.total = static_cast<int>(blocks.size());
-  for (const TextLevel& level : blocks) {
+  for (TextLevel& level : blocks) {
     if (level.misfit == Misfit::None) set.levels.push_back({level.stepLimit, level.layout});
-    else set.skipped.push_back(level);
+    else set.skipped.push_back(std::move(level));
   }
   return set;
 }

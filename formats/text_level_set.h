@@ -19,8 +19,12 @@ struct TextLevelSet {
   int total = 0;                    // every level block of the file
 };
 
-// Nothing when the bytes are not plain text holding at least one level block.
-std::optional<TextLevelSet> DecodeTextLevelSet(std::span<const std::uint8_t> bytes);
+// Every level block of the text, fitting or not; nothing when the bytes are not plain text holding
+// at least one level block.
+std::optional<std::vector<TextLevel>> ReadTextCollection(std::span<const std::uint8_t> bytes);
+
+// The blocks the game can play, as level records, and the ones it skips.
+TextLevelSet TextLevelSetOf(std::vector<TextLevel> blocks);
 
 // Why levels were skipped, one reason a line with the numbers of its levels: "太宽，超过13列：第2、5关".
 std::string SkippedLevelsText(const std::vector<TextLevel>& skipped);

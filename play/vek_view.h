@@ -10,6 +10,7 @@
 
 #include "board/catalogue.h"
 #include "board/history.h"
+#include "board/notation.h"
 #include "board/tiles.h"
 #include "formats/level_set_format.h"
 #include "platform/dc.h"
@@ -69,7 +70,8 @@ class CVekView : public CView {
   void OnUpdateSaveLevel(CCmdUI* pCmdUI);
   void NextLevelFromSet();
   // Text collections played as level sets (files/text_set_commands.cpp).
-  bool OpenTextLevelSet(const std::string& path);
+  // Plays a collection's fitting levels, or says why none can be played.
+  void OpenTextLevelSet(const std::string& path, std::vector<TextLevel> levels);
   void NextLevelFromText();
 
   // Solution replay (replay/).

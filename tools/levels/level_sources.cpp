@@ -1,12 +1,11 @@
 #include "tools/levels/level_sources.h"
 
+#include <algorithm>
 #include <cstring>
-#include <string_view>
 
 #include "board/catalogue.h"
+#include "formats/file_kind.h"
 #include "formats/level_set_format.h"
-#include "formats/saved_game_format.h"
-#include "formats/text_level_set.h"
 #include "platform/file.h"
 
 namespace {
@@ -18,19 +17,13 @@ std::string ReadError(const CFileException& e) {
   return e.ErrorMessage();
 }
 
-std::optional<LevelSource> FromSavedGame(const std::vector<std::uint8_t>& bytes, std::string& error) {
-  const SavedGameDecoding decoded = DecodeSavedGame(bytes);
-  if (!decoded.game) {
-    error = "a damaged saved game: " + decoded.error;
-    return std::nullopt;
-  }
-  const SavedGame& game = *decoded.game;
+LevelSource FromSavedGame(const SavedGame& game) {
   SourceLevel level{1, LevelTitle(1), game.stepLimit, game.levelMap, {}, LayoutMisfit(game.levelMap)};
   if (game.solution) level.solution = MovesAsText(game.history, game.HistoryTop());
   return LevelSource{LevelSource::SavedGame, {level}};
 }
 
-// Every record of a level set; nothing when its first record is not one.
+// Every record of a level set whose first record is one.
 std::optional<LevelSource> FromLevelSet(const std::vector<std::uint8_t>& bytes, std::string& error) {
   LevelSource source{LevelSource::LevelSet, {}};
   LevelRecord previous;
@@ -38,7 +31,6 @@ std::optional<LevelSource> FromLevelSet(const std::vector<std::uint8_t>& bytes, 
     const std::span<const std::uint8_t> rest(bytes.data() + offset, bytes.size() - offset);
     const LevelRecordDecoding decoded = DecodeLevelRecord(rest.first(std::min(rest.size(), LEVEL_RECORD_BYTES)), previous);
     if (!decoded.record) {
-      if (offset == 0) return std::nullopt;
       error = "record " + std::to_string(source.levels.size() + 1) + " is damaged: " + decoded.error;
       return std::nullopt;
     }
@@ -49,14 +41,11 @@ std::optional<LevelSource> FromLevelSet(const std::vector<std::uint8_t>& bytes, 
   return source;
 }
 
-std::optional<LevelSource> FromText(const std::vector<std::uint8_t>& bytes) {
-  if (!IsPlainText(bytes)) return std::nullopt;
+LevelSource FromText(const std::vector<TextLevel>& levels) {
   LevelSource source{LevelSource::Text, {}};
-  for (const TextLevel& level :
-       ReadLevelText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+  for (const TextLevel& level : levels)
     source.levels.push_back({level.number, level.title.empty() ? LevelTitle(level.number) : level.title, level.stepLimit,
                              level.layout, level.solution, level.misfit});
-  if (source.levels.empty()) return std::nullopt;
   return source;
 }
 
@@ -75,12 +64,21 @@ std::optional<LevelSource> ReadLevelSource(const std::filesystem::path& path, st
     error = name + ": an empty file";
     return std::nullopt;
   }
-  // The order the game opens files in: a saved game by its signature, a binary level set, and only
-  // then a text collection.
+  // The game's own classifier, the file's start given as the game would read it.
+  const FileStartReader start = [&](std::size_t limit) {
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(limit, bytes.size())));
+  };
+  const FileClassification file = ClassifyFile(start, LevelRecord{});
   std::optional<LevelSource> source;
-  if (HasSavedGameSignature(bytes)) source = FromSavedGame(bytes, error);
-  else if (!(source = FromLevelSet(bytes, error)) && error.empty()) source = FromText(bytes);
-  if (!source && error.empty()) error = "not a level set, a saved game or a text collection of levels";
+  switch (file.kind) {
+    case FileKind::SavedGame: source = FromSavedGame(*file.game); break;
+    case FileKind::LevelSet: source = FromLevelSet(bytes, error); break;
+    case FileKind::TextCollection: source = FromText(file.textLevels); break;
+    case FileKind::Refused:
+      error = file.refusedAs == FileKind::SavedGame ? "a damaged saved game: " + file.why
+                                                    : "not a level set, a saved game or a text collection of levels";
+      break;
+  }
   if (!source) error = name + ": " + error;
   return source;
 }
