@@ -1,9 +1,12 @@
-// Text collections played as a level set: playing one that the file's classifier found, and its
+// Text collections played as a level set: opening one that the binary readers refused, and its
 // next level. The fitting levels are kept in the view, so next level walks them without the file.
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <optional>
 
 #include "formats/text_level_set.h"
+#include "platform/file.h"
 #include "platform/misc.h"
 #include "platform/resources.h"
 #include "play/vek_view.h"
@@ -13,15 +16,50 @@ void PlayTextLevel(const LevelRecord& level) {
   g_stepLimit = level.stepLimit;
   g_levelMap = level.levelMap;
 }
+
+// A name the open dialog offers as a text collection.
+bool NamedAsText(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension == ".txt" || extension == ".sok" || extension == ".xsb";
+}
+
+void ReportRefusedText(const std::string& path, const std::string& why) {
+  AfxMessageBox(AfxFormat("%s 已损坏，或者不是文本关卡集：%s。", path.c_str(), why.c_str()), MB_OK | MB_ICONSTOP);
+}
 }  // namespace
 
-void CVekView::OpenTextLevelSet(const std::string& path, std::vector<TextLevel> levels) {
-  TextLevelSet set = TextLevelSetOf(std::move(levels));
+bool CVekView::OpenTextLevelSet(const std::string& path) {
+  TextLevelSetDecoding decoding;
+  std::optional<CFileException> readError;
+  {
+    const CWaitCursor busy;  // a collection of the largest size takes a moment
+    try {
+      const std::vector<std::uint8_t> bytes = ReadFileStart(path, MAX_TEXT_COLLECTION_BYTES + 1);
+      if (bytes.size() > MAX_TEXT_COLLECTION_BYTES) {
+        decoding.error = TextCollectionTooLarge();
+      } else {
+        decoding = DecodeTextLevelSet(bytes);
+      }
+    } catch (const CFileException& e) {
+      readError = e;  // told once the usual pointer is back
+    }
+  }
+  if (readError) {
+    readError->ReportError();
+    return true;
+  }
+  // Any other file is a level set that the level-set reader refused, for its reason.
+  if (!decoding.set) {
+    if (!decoding.text && !NamedAsText(path)) return false;
+    ReportRefusedText(path, decoding.error);
+    return true;
+  }
+  TextLevelSet& set = *decoding.set;
   if (set.levels.empty()) {
-    AfxMessageBox(AfxFormat("%s 中的%d关都不能在这里玩：\n%s", path.c_str(), set.total,
-                            SkippedLevelsText(set.skipped).c_str()),
-                  MB_OK | MB_ICONSTOP);
-    return;
+    AfxMessageBox(SkippedLevelsMessage(path, set.total, 0, set.skipped), MB_OK | MB_ICONSTOP);
+    return true;
   }
   m_textLevels = std::move(set.levels);
   m_levelFilePath = path;
@@ -30,10 +68,9 @@ void CVekView::OpenTextLevelSet(const std::string& path, std::vector<TextLevel> 
   PlayTextLevel(m_textLevels.front());
   ResetLevel();
   if (!set.skipped.empty())
-    AfxMessageBox(AfxFormat("%s 中有%d关，这里可以玩其中的%d关，跳过了%d关：\n%s", path.c_str(), set.total,
-                            static_cast<int>(m_textLevels.size()), static_cast<int>(set.skipped.size()),
-                            SkippedLevelsText(set.skipped).c_str()),
+    AfxMessageBox(SkippedLevelsMessage(path, set.total, static_cast<int>(m_textLevels.size()), set.skipped),
                   MB_OK | MB_ICONINFORMATION);
+  return true;
 }
 
 void CVekView::NextLevelFromText() {

@@ -1,5 +1,5 @@
 // A text collection of the genre opened as a level set: the levels that fit our board as level
-// records, and what the game says about the ones it skips.
+// records, what the game says about the ones it skips, and why a file is no collection at all.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -13,18 +13,31 @@
 // Text collections larger than this are not read as one.
 constexpr std::size_t MAX_TEXT_COLLECTION_BYTES = 16 * 1024 * 1024;
 
-struct TextLevelSet {
-  std::vector<LevelRecord> levels;  // the fitting ones, in the file's order
-  std::vector<TextLevel> skipped;
-  int total = 0;                    // every level block of the file
+struct SkippedLevel {
+  int number = 0;  // 1 for the file's first level
+  Misfit misfit = Misfit::None;
 };
 
-// Every level block of the text, fitting or not; nothing when the bytes are not plain text holding
-// at least one level block.
-std::optional<std::vector<TextLevel>> ReadTextCollection(std::span<const std::uint8_t> bytes);
+struct TextLevelSet {
+  std::vector<LevelRecord> levels;  // the fitting ones, in the file's order
+  std::vector<SkippedLevel> skipped;
+  int total = 0;                    // every level of the file
+};
 
-// The blocks the game can play, as level records, and the ones it skips.
-TextLevelSet TextLevelSetOf(std::vector<TextLevel> blocks);
+struct TextLevelSetDecoding {
+  std::optional<TextLevelSet> set;  // when the bytes are text holding at least one level
+  std::string error;                // else why not, in the game's words
+  bool text = false;                // UTF-16 text: `error` is the one to tell, whatever the file's name
+};
 
-// Why levels were skipped, one reason a line with the numbers of its levels: "太宽，超过13列：第2、5关".
-std::string SkippedLevelsText(const std::vector<TextLevel>& skipped);
+// Reads a collection of at most MAX_TEXT_COLLECTION_BYTES; memory beyond the bytes: a record per
+// fitting level and a few bytes per skipped one.
+TextLevelSetDecoding DecodeTextLevelSet(std::span<const std::uint8_t> bytes);
+
+// The reason a file larger than MAX_TEXT_COLLECTION_BYTES is not read.
+std::string TextCollectionTooLarge();
+
+// What opening a collection says about the levels it skips ("……跳过了2关：" and a line a reason,
+// "太宽，超过13列：第2、5关"), broken into short lines between its parts and list items, so that the
+// message window never has to break a line inside one ("8关").
+std::string SkippedLevelsMessage(const std::string& path, int total, int played, const std::vector<SkippedLevel>& skipped);

@@ -43,6 +43,8 @@ class CVekView : public CView {
   void OnLButtonUp(UINT nFlags, CPoint point) override;
   void OnRButtonDown(UINT nFlags, CPoint point) override;
   void OnMouseMove(UINT nFlags, CPoint point) override;
+  void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+  void OnOtherInput() override;
 
   // Level start and choice (play/level.cpp).
   void ResetLevel();
