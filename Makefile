@@ -23,7 +23,8 @@ play: build
 
 # Every test, then every test that needs no Qt window in a build without Qt, then every test again
 # under AddressSanitizer and UndefinedBehaviorSanitizer (the bench tests, the 30 s soak and the real
-# window's tests), then both fuzz targets for 30 s each.
+# window's tests), then the fuzz targets (the readers and the whole game 30 s each, the notation's
+# reader 10 s).
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
 	@$(MAKE) --no-print-directory noqt-test

@@ -84,7 +84,7 @@ bool IsRowsLine(std::string_view line) {
 }
 
 // Calls `row` with each row of a line that IsRowsLine accepts, run lengths spelled out. A row is cut
-// at LONGEST_ROW cells, so a row's length never depends on its run lengths alone.
+// at LONGEST_ROW cells: no run length makes one longer.
 template <typename Row>
 void ForEachRow(std::string_view line, Row row) {
   std::string cells;
@@ -190,7 +190,6 @@ struct Block {
     rows.push_back(std::move(row));
   }
 };
-
 
 // The cells reached without crossing a wall from the cells `from` picks.
 template <typename From>
