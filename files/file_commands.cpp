@@ -39,6 +39,14 @@ void ReportRefusedFile(const std::filesystem::path& path, const char* whatItIsNo
                 MB_OK | MB_ICONSTOP);
 }
 
+// What the file was taken for names the refusal: a damaged saved game, a level file, or a collection.
+void ReportRefusal(const std::filesystem::path& path, const FileClassification& file) {
+  const char* whatItIsNot = file.refusal == Refusal::DamagedSavedGame ? "存档"
+                            : file.refusal == Refusal::NotALevelFile  ? "关卡文件"
+                                                                      : "文本关卡集";
+  ReportRefusedFile(path, whatItIsNot, file.why);
+}
+
 LevelRecord CurrentLevel() { return {g_stepLimit, g_levelMap}; }
 
 CMainFrame* MainFrame() { return static_cast<CMainFrame*>(AfxGetMainWnd()); }
@@ -103,18 +111,27 @@ void CVekView::OnFileOpen() {
 void CVekView::OpenFile(const std::filesystem::path& path) {
   // Everything is checked before anything changes: a refused file leaves the game as it was.
   FileClassification file;
-  try {
-    file = ClassifyFile([&](std::size_t limit) { return ReadFileStart(path, limit); }, CurrentLevel());
-  } catch (const CFileException& e) {
-    e.ReportError();
-    return;
+  {
+    // Reading and checking a whole collection takes a moment; any message comes with the usual pointer.
+    std::optional<CWaitCursor> busy;
+    const FileStartReader read = [&](std::size_t limit) {
+      if (limit > MAX_SAVED_GAME_BYTES && !busy) busy.emplace();
+      return ReadFileStart(path, limit);
+    };
+    try {
+      file = ClassifyFile(path, read, CurrentLevel());
+    } catch (const CFileException& e) {
+      busy.reset();
+      e.ReportError();
+      return;
+    }
   }
   switch (file.kind) {
     case FileKind::Refused:
-      ReportRefusedFile(path, file.refusedAs == FileKind::SavedGame ? "存档" : "关卡文件", file.why);
+      ReportRefusal(path, file);
       return;
     case FileKind::TextCollection:
-      OpenTextLevelSet(path.string(), std::move(file.textLevels));
+      OpenTextLevelSet(path.string(), std::move(*file.textLevels));
       return;
     case FileKind::LevelSet:
       m_textLevels.clear();

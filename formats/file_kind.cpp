@@ -3,17 +3,22 @@
 #include <algorithm>
 #include <span>
 
-
-FileClassification ClassifyFile(const FileStartReader& readStart, const LevelRecord& before) {
+namespace {
+FileClassification Refused(Refusal refusal, std::string why) {
   FileClassification file;
+  file.refusal = refusal;
+  file.why = std::move(why);
+  return file;
+}
+}  // namespace
+
+FileClassification ClassifyFile(const std::filesystem::path& path, const FileStartReader& readStart,
+                                const LevelRecord& before) {
   const std::vector<std::uint8_t> start = readStart(MAX_SAVED_GAME_BYTES);
   if (HasSavedGameSignature(start)) {
     SavedGameDecoding decoded = DecodeSavedGame(start);
-    if (!decoded.game) {
-      file.refusedAs = FileKind::SavedGame;
-      file.why = std::move(decoded.error);
-      return file;
-    }
+    if (!decoded.game) return Refused(Refusal::DamagedSavedGame, std::move(decoded.error));
+    FileClassification file;
     file.kind = FileKind::SavedGame;
     file.game = std::move(decoded.game);
     return file;
@@ -22,21 +27,32 @@ FileClassification ClassifyFile(const FileStartReader& readStart, const LevelRec
   const std::span<const std::uint8_t> first(start.data(), std::min(start.size(), LEVEL_RECORD_BYTES));
   LevelRecordDecoding record = DecodeLevelRecord(first, before);
   if (record.record) {
+    FileClassification file;
     file.kind = FileKind::LevelSet;
     file.firstLevel = *record.record;
     return file;
   }
 
   // Only a file refused as a binary set is looked at as text.
-  const std::vector<std::uint8_t> text = readStart(MAX_TEXT_COLLECTION_BYTES + 1);
-  if (text.size() <= MAX_TEXT_COLLECTION_BYTES) {
-    if (std::optional<std::vector<TextLevel>> levels = ReadTextCollection(text)) {
+  const std::vector<std::uint8_t> bytes = readStart(MAX_TEXT_COLLECTION_BYTES + 1);
+  TextLevelSetDecoding text;
+  Refusal refusal = Refusal::TextTooLarge;
+  if (bytes.size() > MAX_TEXT_COLLECTION_BYTES) {
+    text.error = TextCollectionTooLarge();
+  } else {
+    text = DecodeTextLevelSet(bytes);
+    if (text.set) {
+      FileClassification file;
       file.kind = FileKind::TextCollection;
-      file.textLevels = std::move(*levels);
+      file.textLevels = std::move(text.set);
       return file;
     }
+    refusal = text.notText.kind == NotText::Text ? Refusal::NoLevels : Refusal::NotText;
   }
-  file.refusedAs = FileKind::LevelSet;
-  file.why = std::move(record.error);
+  // Any other file is a level set that the level-set reader refused, for its reason.
+  if (text.notText.kind != NotText::Utf16 && !NamedAsText(path))
+    return Refused(Refusal::NotALevelFile, std::move(record.error));
+  FileClassification file = Refused(refusal, std::move(text.error));
+  file.notText = text.notText;
   return file;
 }

@@ -10,9 +10,9 @@
 
 #include "board/catalogue.h"
 #include "board/history.h"
-#include "board/notation.h"
 #include "board/tiles.h"
 #include "formats/level_set_format.h"
+#include "formats/text_level_set.h"
 #include "platform/dc.h"
 #include "platform/wnd.h"
 #include "play/paths.h"
@@ -73,7 +73,7 @@ class CVekView : public CView {
   void NextLevelFromSet();
   // Text collections played as level sets (files/text_set_commands.cpp).
   // Plays a collection's fitting levels, or says why none can be played.
-  void OpenTextLevelSet(const std::string& path, std::vector<TextLevel> levels);
+  void OpenTextLevelSet(const std::string& path, TextLevelSet set);
   void NextLevelFromText();
 
   // Solution replay (replay/).
