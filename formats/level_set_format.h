@@ -22,6 +22,8 @@ std::array<std::uint8_t, LEVEL_RECORD_BYTES> EncodeLevelRecord(const LevelRecord
 struct LevelRecordDecoding {
   std::optional<LevelRecord> record;
   std::string error;  // why the record cannot be played, when `record` is empty
+  int foreignCell = -1;       // then the first cell holding a code that is no tile,
+  TileCode foreignCode = 0;   // and that code
 };
 
 // Reads the record that `bytes` begin with. A file's final record may be cut short: the bytes it

@@ -162,7 +162,9 @@ TEST(FileKind, ACollectionHasAtMostItsLimitOfBytes) {
     const FileClassification file = ClassifyFile(c.name, reader(), kBefore);
     EXPECT_EQ(file.kind, c.kind) << c.name;
     EXPECT_EQ(file.refusal, c.refusal) << c.name;
-    if (c.refusal == Refusal::TextTooLarge) EXPECT_EQ(file.why, TextCollectionTooLarge());
+    if (c.refusal == Refusal::TextTooLarge) {
+      EXPECT_EQ(file.why, TextCollectionTooLarge());
+    }
   }
 }
 

@@ -20,17 +20,6 @@ std::string Format(const char* format, auto... values) {
   return text;
 }
 
-// The first cell of a record holding a code the game has no tile for.
-std::string DamagedRecord(std::span<const std::uint8_t> record, std::size_t number) {
-  for (std::size_t cell = 0; 4 + 4 * cell + 4 <= record.size() && cell < BOARD_CELLS; ++cell) {
-    const std::uint8_t* b = record.data() + 4 + 4 * cell;
-    const std::int32_t code = static_cast<std::int32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24);
-    if (code < 0 || code > 13)
-      return Format("record %zu is damaged: cell %zu holds the tile code %d, not one of 0 to 13", number, cell, code);
-  }
-  return Format("record %zu is damaged", number);
-}
-
 // Why the game refuses a file, in the tool's words.
 std::string RefusalReason(const FileClassification& file) {
   switch (file.refusal) {
@@ -57,15 +46,15 @@ std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
 }
 
 // Why the bytes are a level set the game cannot play, from the first damaged record on; nothing when
-// every record is whole. The first record decoded.
-std::optional<std::string> LevelSetDamage(const std::vector<std::uint8_t>& bytes, bool& first) {
+// every record is whole.
+std::optional<std::string> LevelSetDamage(const std::vector<std::uint8_t>& bytes) {
   LevelRecord previous;
-  first = false;
   for (std::size_t offset = 0, n = 1; offset < bytes.size(); offset += LEVEL_RECORD_BYTES, ++n) {
     const std::span<const std::uint8_t> record(bytes.data() + offset, std::min(bytes.size() - offset, LEVEL_RECORD_BYTES));
     const LevelRecordDecoding decoded = DecodeLevelRecord(record, previous);
-    if (!decoded.record) return DamagedRecord(record, n);
-    first = true;
+    if (!decoded.record)
+      return Format("record %zu is damaged: cell %d holds the tile code %d, not one of 0 to 13", n, decoded.foreignCell,
+                    decoded.foreignCode);
     previous = *decoded.record;
   }
   return std::nullopt;
@@ -110,8 +99,7 @@ std::optional<LevelFile> OpenLevelFile(const std::filesystem::path& path, std::s
     case FileKind::LevelSet: break;
   }
   // The game reads a set's records one at a time as it comes to them; the tool checks them all now.
-  bool firstRecord = false;
-  if (const std::optional<std::string> damage = LevelSetDamage(file.bytes, firstRecord)) return refuse(*damage);
+  if (const std::optional<std::string> damage = LevelSetDamage(file.bytes)) return refuse(*damage);
   file.kind = LevelFile::LevelSet;
   return file;
 }
