@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <QWindow>
 #include <functional>
-#include <memory>
 
 #include "platform/misc.h"
 #include "platform/qt/qt_platform_choice.h"
@@ -43,20 +42,16 @@ TEST(PlatformChoice, XOnlyWhenTheDesktopRunsBothAndTheUserNamesNoPlatform) {
   }
 }
 
-// Runs `action` on the next modal window other than `after` once it shows, within a few seconds.
-void OnNextModal(QWidget* after, std::function<void(QWidget*)> action) {
-  auto poll = std::make_shared<std::function<void(int)>>();
-  *poll = [=](int triesLeft) {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal != after && modal->isVisible()) {
-      action(modal);
-    } else if (triesLeft > 0) {
-      QTimer::singleShot(10, [=] { (*poll)(triesLeft - 1); });
-    } else {
-      ADD_FAILURE() << "no modal window came";
-    }
-  };
-  QTimer::singleShot(10, [=] { (*poll)(500); });
+// Runs `action` on the next modal window other than `after` once it shows, within five seconds.
+void OnNextModal(QWidget* after, std::function<void(QWidget*)> action, int triesLeft = 500) {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal && modal != after && modal->isVisible()) {
+    action(modal);
+  } else if (triesLeft > 0) {
+    QTimer::singleShot(10, [=] { OnNextModal(after, action, triesLeft - 1); });
+  } else {
+    ADD_FAILURE() << "no modal window came";
+  }
 }
 
 bool UnderWeston() { return qEnvironmentVariableIsSet("VEK_UNDER_WESTON"); }
