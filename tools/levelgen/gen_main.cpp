@@ -4,7 +4,7 @@
 // same file on any machine and with any thread count.
 #include "board.hpp"
 #include "layout.hpp"
-#include "search.hpp"
+#include "solver/search.h"
 
 #include <algorithm>
 #include <atomic>

@@ -13,7 +13,7 @@
 //                                              --first-order K (the orders tried are K .. K+R-1; default 0:
 //                                              a K past the generator's --final-orders gives orders it never saw)
 #include "board.hpp"
-#include "search.hpp"
+#include "solver/search.h"
 
 #include <algorithm>
 #include <atomic>

@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "board/history.h"
-#include "search.hpp"
+#include "solver/search.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;

@@ -1,4 +1,4 @@
-#include "search.hpp"
+#include "solver/search.h"
 
 #include <algorithm>
 #include <climits>

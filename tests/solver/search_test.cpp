@@ -1,7 +1,7 @@
 // The level tools' two step-optimal searches: the backward search that vek-solver --measure
 // confirms the exact levels with, and the forward A* it cross-checks against.
 #include "board.hpp"
-#include "search.hpp"
+#include "solver/search.h"
 
 #include <gtest/gtest.h>
 
