@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace vekgen {
+namespace solver {
 
 static inline uint64_t mix(uint64_t x) {
     x += 0x9e3779b97f4a7c15ull;
@@ -120,7 +120,7 @@ bool Tables::frozen(const std::array<bool, N>& crate, std::array<bool, N>& onPat
     onPath[c] = true;
     bool axis[2];
     for (int a = 0; a < 2; ++a) {
-        int s = a == 0 ? 1 : W;
+        int s = a == 0 ? kDirs[3] : kDirs[1];  // across, then up and down
         int l = c - s, r = c + s;
         bool wl = !geo.inner[l] || onPath[l], wr = !geo.inner[r] || onPath[r];
         if (wl || wr || (dead[l] && dead[r])) { axis[a] = true; continue; }
@@ -174,11 +174,13 @@ int pushDirection(const Key& from, const Key& to, const Geometry& g, int man) {
 
 }  // namespace
 
-SolveResult solve(const Grid& tiles, size_t maxNodes, int maxCost, int weight) {
-    Geometry g(tiles);
+SolveResult solve(const BoardGrid& tiles, size_t maxNodes, int maxCost, int weight) {
+    return solve(Geometry(tiles), startPosition(tiles), maxNodes, maxCost, weight);
+}
+
+SolveResult solve(const Geometry& g, const Position& start, size_t maxNodes, int maxCost, int weight, const Stop* stop) {
     Tables tb(g);
     SolveResult res;
-    Position start = startPosition(tiles);
     Key goal = goalKey(g);
     NodeTable table(std::min<size_t>(maxNodes + 16, 1 << 20));
     Node root{};
@@ -197,6 +199,7 @@ SolveResult solve(const Grid& tiles, size_t maxNodes, int maxCost, int weight) {
     std::array<bool, N> crate;
     std::array<int16_t, N> dist;
     uint32_t found = NodeTable::kNone;
+    size_t expanded = 0;
     while (true) {
         int f = open.next();
         if (f < 0) break;
@@ -207,6 +210,7 @@ SolveResult solve(const Grid& tiles, size_t maxNodes, int maxCost, int weight) {
         if (weight == 1) res.lowerBound = std::max(res.lowerBound, f);
         if (n.key == goal) { found = id; break; }
         if (table.nodes.size() >= maxNodes) { res.exhausted = true; break; }
+        if (stop && stop->due(++expanded)) { res.exhausted = res.stopped = true; break; }
         unpack(g, n.key, crate);
         walkDistances(g, crate, n.man, dist);
         for (int c : g.cells) {
@@ -276,7 +280,7 @@ SolveResult solve(const Grid& tiles, size_t maxNodes, int maxCost, int weight) {
     return res;
 }
 
-void searchBack(const Geometry& g, int maxDepth, size_t maxNodes, BackResult& out, const BackTarget* target) {
+void searchBack(const Geometry& g, int maxDepth, size_t maxNodes, BackResult& out, const BackTarget* target, const Stop* stop) {
     NodeTable& table = out.table;
     table = NodeTable(std::min<size_t>(maxNodes + 16, 1 << 20));
     Node root{};
@@ -294,6 +298,7 @@ void searchBack(const Geometry& g, int maxDepth, size_t maxNodes, BackResult& ou
     out.targetCost = -1;
     out.targetNode = NodeTable::kNone;
     std::array<int16_t, N> targetWalk;
+    size_t expanded = 0;
     if (target) {
         unpack(g, target->key, crate);
         walkDistances(g, crate, target->man, targetWalk);
@@ -312,7 +317,7 @@ void searchBack(const Geometry& g, int maxDepth, size_t maxNodes, BackResult& ou
             if (c <= maxDepth && (out.targetCost < 0 || c < out.targetCost)) { out.targetCost = c; out.targetNode = id; }
             if (out.targetCost == f) break;
         }
-        if (table.nodes.size() >= maxNodes) {
+        if (table.nodes.size() >= maxNodes || (stop && stop->due(++expanded))) {
             out.capped = true;
             out.exactDepth = f;
             break;
@@ -351,13 +356,16 @@ void searchBack(const Geometry& g, int maxDepth, size_t maxNodes, BackResult& ou
     }
 }
 
-SolveResult solveBack(const Grid& tiles, size_t maxNodes, int maxCost) {
-    Geometry g(tiles);
-    Position start = startPosition(tiles);
+SolveResult solveBack(const BoardGrid& tiles, size_t maxNodes, int maxCost) {
+    return solveBack(Geometry(tiles), startPosition(tiles), maxNodes, maxCost);
+}
+
+SolveResult solveBack(const Geometry& g, const Position& start, size_t maxNodes, int maxCost, const Stop* stop) {
     SolveResult res;
     BackTarget target{keyOf(g, start.crate), start.man};
     BackResult back;
-    searchBack(g, maxCost, maxNodes, back, &target);
+    searchBack(g, maxCost, maxNodes, back, &target, stop);
+    res.stopped = back.capped && stop && stop->due(0);
     res.nodes = back.table.nodes.size();
     // Stopped by the cap at depth D, a start cost above D is only an upper bound.
     if (back.capped && back.targetCost > back.exactDepth) back.targetCost = -1;
@@ -394,11 +402,11 @@ std::string forwardFromBack(const Geometry& g, const BackResult& back, uint32_t 
     return sol;
 }
 
-}  // namespace vekgen
+}  // namespace solver
 
-namespace vekgen {
+namespace solver {
 
-size_t greedyExpansions(const Grid& tiles, Ties ties, size_t cap, int stream) {
+size_t greedyExpansions(const BoardGrid& tiles, Ties ties, size_t cap, int stream) {
     Geometry g(tiles);
     Tables tb(g);
     std::array<int, N> nearest;
@@ -491,17 +499,17 @@ size_t greedyExpansions(const Grid& tiles, Ties ties, size_t cap, int stream) {
     return cap + 1;  // no solution at all: as hard as it gets
 }
 
-size_t greedyEffort(const Grid& tiles, size_t cap, int randomOrders) {
+size_t greedyEffort(const BoardGrid& tiles, size_t cap, int randomOrders) {
     size_t e = std::min(greedyExpansions(tiles, Ties::FirstIn, cap), greedyExpansions(tiles, Ties::LastIn, cap));
     for (int r = 0; r < randomOrders && e > 0; ++r) e = std::min(e, greedyExpansions(tiles, Ties::Random, cap, r));
     return e;
 }
 
-bool greedyHoldsOut(const Grid& tiles, size_t states, int randomOrders) {
+bool greedyHoldsOut(const BoardGrid& tiles, size_t states, int randomOrders) {
     if (greedyExpansions(tiles, Ties::FirstIn, states) <= states || greedyExpansions(tiles, Ties::LastIn, states) <= states) return false;
     for (int r = 0; r < randomOrders; ++r)
         if (greedyExpansions(tiles, Ties::Random, states, r) <= states) return false;
     return true;
 }
 
-}  // namespace vekgen
+}  // namespace solver

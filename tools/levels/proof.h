@@ -11,8 +11,8 @@ struct Proof {
   int lowerBound = 0;    // no solution is shorter
 };
 
-// Searches for a shortest solution of at most `maxSteps` steps, giving up after about `budgetSeconds`
-// (at least one short run of the solver).
+// Searches for a shortest solution of at most `maxSteps` steps, giving up once `budgetSeconds` have
+// passed (or its nodes are spent).
 Proof ProveLevel(const BoardGrid& layout, int maxSteps, double budgetSeconds);
 
 // The limit a set gets from a solution of `steps` steps: a quarter more, rounded up to tens, at most
