@@ -21,28 +21,36 @@ NodeTable::NodeTable(size_t reserve) {
     nodes.reserve(reserve);
 }
 
+static inline uint32_t tagOf(uint64_t hash) { return uint32_t(hash >> 59) << 27; }
+
 uint32_t NodeTable::find(const Key& k, uint8_t man) const {
-    size_t i = hashOf(k, man) & mask_;
-    while (slots_[i] != kNone) {
-        const Node& n = nodes[slots_[i]];
-        if (n.man == man && n.key == k) return slots_[i];
-        i = (i + 1) & mask_;
+    const uint64_t h = hashOf(k, man);
+    const uint32_t tag = tagOf(h);
+    for (size_t i = h & mask_; slots_[i] != kNone; i = (i + 1) & mask_) {
+        if ((slots_[i] & ~kIndexBits) != tag) continue;
+        const uint32_t id = slots_[i] & kIndexBits;
+        const Node& n = nodes[id];
+        if (n.man == man && n.key == k) return id;
     }
     return kNone;
 }
 
 uint32_t NodeTable::insert(const Node& node, bool& added) {
     if ((nodes.size() + 1) * 2 > slots_.size()) grow();
-    size_t i = hashOf(node.key, node.man) & mask_;
-    while (slots_[i] != kNone) {
-        const Node& n = nodes[slots_[i]];
-        if (n.man == node.man && n.key == node.key) { added = false; return slots_[i]; }
-        i = (i + 1) & mask_;
+    const uint64_t h = hashOf(node.key, node.man);
+    const uint32_t tag = tagOf(h);
+    size_t i = h & mask_;
+    for (; slots_[i] != kNone; i = (i + 1) & mask_) {
+        if ((slots_[i] & ~kIndexBits) != tag) continue;
+        const uint32_t id = slots_[i] & kIndexBits;
+        const Node& n = nodes[id];
+        if (n.man == node.man && n.key == node.key) { added = false; return id; }
     }
     added = true;
-    slots_[i] = uint32_t(nodes.size());
+    const uint32_t id = uint32_t(nodes.size());
+    slots_[i] = tag | id;
     nodes.push_back(node);
-    return slots_[i];
+    return id;
 }
 
 void NodeTable::grow() {
@@ -50,9 +58,10 @@ void NodeTable::grow() {
     slots_.assign(s, kNone);
     mask_ = s - 1;
     for (uint32_t j = 0; j < nodes.size(); ++j) {
-        size_t i = hashOf(nodes[j].key, nodes[j].man) & mask_;
+        const uint64_t h = hashOf(nodes[j].key, nodes[j].man);
+        size_t i = h & mask_;
         while (slots_[i] != kNone) i = (i + 1) & mask_;
-        slots_[i] = j;
+        slots_[i] = tagOf(h) | j;
     }
 }
 
@@ -179,6 +188,7 @@ SolveResult solve(const BoardGrid& tiles, size_t maxNodes, int maxCost, int weig
 }
 
 SolveResult solve(const Geometry& g, const Position& start, size_t maxNodes, int maxCost, int weight, const Stop* stop) {
+    maxNodes = std::min(maxNodes, NodeTable::kMostNodes);
     Tables tb(g);
     SolveResult res;
     Key goal = goalKey(g);
@@ -281,6 +291,7 @@ SolveResult solve(const Geometry& g, const Position& start, size_t maxNodes, int
 }
 
 void searchBack(const Geometry& g, int maxDepth, size_t maxNodes, BackResult& out, const BackTarget* target, const Stop* stop) {
+    maxNodes = std::min(maxNodes, NodeTable::kMostNodes);
     NodeTable& table = out.table;
     table = NodeTable(std::min<size_t>(maxNodes + 16, 1 << 20));
     Node root{};
@@ -472,7 +483,7 @@ size_t greedyExpansions(const BoardGrid& tiles, Ties ties, size_t cap, int strea
         open.pop_back();
         Node n = table.nodes[top.id];
         if (n.key == goal) return expanded;
-        if (expanded++ >= cap) return cap + 1;
+        if (expanded++ >= cap || table.nodes.size() >= NodeTable::kMostNodes) return cap + 1;
         unpack(g, n.key, crate);
         region(n.man);
         std::array<bool, N> reach = seen;

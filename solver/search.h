@@ -43,9 +43,13 @@ public:
     uint32_t insert(const Node& n, bool& added);
     std::vector<Node> nodes;
     static constexpr uint32_t kNone = 0xffffffffu;
+    // A slot holds a node's index in its low 27 bits and 5 bits of its hash above them, so most
+    // probes that miss never touch the node. The searches keep fewer nodes than this.
+    static constexpr size_t kMostNodes = (size_t(1) << 27) - 1 - 4 * N;
 
 private:
     void grow();
+    static constexpr uint32_t kIndexBits = 0x07ffffffu;
     std::vector<uint32_t> slots_;
     size_t mask_;
 };
