@@ -1,15 +1,29 @@
 #include "tools/levels/proof.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 
 #include "board/history.h"
+#include "solver/geometry.h"
 #include "solver/solver.h"
 
 namespace {
 // The most nodes the solver keeps for one level (about half a gigabyte).
 constexpr std::size_t MOST_NODES = 12'000'000;
 }  // namespace
+
+bool SolutionSolves(const BoardGrid& layout, std::string_view moves, int maxSteps) {
+  if (static_cast<int>(moves.size()) > maxSteps) return false;
+  const solver::Geometry geometry(layout);
+  solver::Position position = solver::startPosition(layout);
+  for (char letter : moves) {
+    // A letter is a direction: a step into a crate pushes it, whichever case it is written in.
+    const char other = static_cast<char>(std::isupper(static_cast<unsigned char>(letter)) ? std::tolower(letter) : std::toupper(letter));
+    if (!solver::playLetter(geometry, position, letter) && !solver::playLetter(geometry, position, other)) return false;
+  }
+  return solver::isSolved(geometry, position);
+}
 
 Proof ProveLevel(const BoardGrid& layout, int maxSteps, double budgetSeconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
