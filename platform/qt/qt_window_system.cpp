@@ -386,7 +386,7 @@ void CQtWindowSystem::Beep(UINT) {
 
 CPixels CQtWindowSystem::LoadPicture(UINT id) {
   const PictureDef* def = AfxFindPicture(id);
-  return def ? DecodeResourcePicture(def->path) : CPixels{};
+  return def ? DecodePng(def->png) : CPixels{};
 }
 
 LocalTime CQtWindowSystem::Now() {
