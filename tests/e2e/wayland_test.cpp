@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <memory>
 
 #include "platform/misc.h"
 #include "platform/qt/qt_platform_choice.h"
@@ -42,16 +43,21 @@ TEST(PlatformChoice, XOnlyWhenTheDesktopRunsBothAndTheUserNamesNoPlatform) {
   }
 }
 
-// Runs `action` on the next modal window other than `after` once it shows, within five seconds.
-void OnNextModal(QWidget* after, std::function<void(QWidget*)> action, int triesLeft = 500) {
+// Runs `action` on the next modal window other than `after` once it shows, within `triesLeft` polls
+// of 10 ms. Each poll schedules the next one by value, so nothing holds itself alive afterwards.
+void PollForModal(QWidget* after, std::function<void(QWidget*)> action, int triesLeft) {
   QWidget* modal = QApplication::activeModalWidget();
   if (modal && modal != after && modal->isVisible()) {
     action(modal);
   } else if (triesLeft > 0) {
-    QTimer::singleShot(10, [=] { OnNextModal(after, action, triesLeft - 1); });
+    QTimer::singleShot(10, [=] { PollForModal(after, action, triesLeft - 1); });
   } else {
     ADD_FAILURE() << "no modal window came";
   }
+}
+
+void OnNextModal(QWidget* after, std::function<void(QWidget*)> action) {
+  QTimer::singleShot(10, [=] { PollForModal(after, action, 500); });
 }
 
 bool UnderWeston() { return qEnvironmentVariableIsSet("VEK_UNDER_WESTON"); }
