@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "formats/file_kind.h"
 #include "formats/level_set_format.h"
 #include "formats/saved_game_format.h"
 #include "platform/app.h"
@@ -36,6 +37,14 @@ std::optional<std::filesystem::path> AskForPath(bool open, const std::string& de
 void ReportRefusedFile(const std::filesystem::path& path, const char* whatItIsNot, const std::string& why) {
   AfxMessageBox(AfxFormat("%s 已损坏，或者不是%s：%s。", path.string().c_str(), whatItIsNot, why.c_str()),
                 MB_OK | MB_ICONSTOP);
+}
+
+// What the file was taken for names the refusal: a damaged saved game, a level file, or a collection.
+void ReportRefusal(const std::filesystem::path& path, const FileClassification& file) {
+  const char* whatItIsNot = file.refusal == Refusal::DamagedSavedGame ? "存档"
+                            : file.refusal == Refusal::NotALevelFile  ? "关卡文件"
+                                                                      : "文本关卡集";
+  ReportRefusedFile(path, whatItIsNot, file.why);
 }
 
 LevelRecord CurrentLevel() { return {g_stepLimit, g_levelMap}; }
@@ -100,39 +109,43 @@ void CVekView::OnFileOpen() {
 }
 
 void CVekView::OpenFile(const std::filesystem::path& path) {
-  std::vector<std::uint8_t> bytes;
-  try {
-    bytes = ReadFileStart(path, MAX_SAVED_GAME_BYTES);
-  } catch (const CFileException& e) {
-    e.ReportError();
-    return;
-  }
-
   // Everything is checked before anything changes: a refused file leaves the game as it was.
-  if (!HasSavedGameSignature(bytes)) {
-    const std::span<const std::uint8_t> first(bytes.data(), std::min(bytes.size(), LEVEL_RECORD_BYTES));
-    const LevelRecordDecoding decoded = DecodeLevelRecord(first, CurrentLevel());
-    if (!decoded.record) {
-      // Only a file refused as a binary set is looked at as a text collection.
-      if (!OpenTextLevelSet(path.string())) ReportRefusedFile(path, "关卡文件", decoded.error);
+  FileClassification file;
+  {
+    // Reading and checking a whole collection takes a moment; any message comes with the usual pointer.
+    std::optional<CWaitCursor> busy;
+    const FileStartReader read = [&](std::size_t limit) {
+      if (limit > MAX_SAVED_GAME_BYTES && !busy) busy.emplace();
+      return ReadFileStart(path, limit);
+    };
+    try {
+      file = ClassifyFile(path, read, CurrentLevel());
+    } catch (const CFileException& e) {
+      busy.reset();
+      e.ReportError();
       return;
     }
-    m_textLevels.clear();
-    g_stepLimit = decoded.record->stepLimit;
-    g_levelMap = decoded.record->levelMap;
-    m_levelFilePath = path.string();
-    m_fileLevelIndex = 0;
-    g_levelIndex = LEVEL_SET_INDEX;
-    ResetLevel();
-    return;
   }
-
-  const SavedGameDecoding decoded = DecodeSavedGame(bytes);
-  if (!decoded.game) {
-    ReportRefusedFile(path, "存档", decoded.error);
-    return;
+  switch (file.kind) {
+    case FileKind::Refused:
+      ReportRefusal(path, file);
+      return;
+    case FileKind::TextCollection:
+      OpenTextLevelSet(path.string(), std::move(*file.textLevels));
+      return;
+    case FileKind::LevelSet:
+      m_textLevels.clear();
+      g_stepLimit = file.firstLevel.stepLimit;
+      g_levelMap = file.firstLevel.levelMap;
+      m_levelFilePath = path.string();
+      m_fileLevelIndex = 0;
+      g_levelIndex = LEVEL_SET_INDEX;
+      ResetLevel();
+      return;
+    case FileKind::SavedGame:
+      break;
   }
-  const SavedGame& game = *decoded.game;
+  const SavedGame& game = *file.game;
   g_levelIndex = game.levelIndex;
   g_stepLimit = game.stepLimit;
   m_steps = game.steps;

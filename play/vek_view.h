@@ -12,6 +12,7 @@
 #include "board/history.h"
 #include "board/tiles.h"
 #include "formats/level_set_format.h"
+#include "formats/text_level_set.h"
 #include "platform/dc.h"
 #include "platform/wnd.h"
 #include "play/paths.h"
@@ -71,7 +72,8 @@ class CVekView : public CView {
   void OnUpdateSaveLevel(CCmdUI* pCmdUI);
   void NextLevelFromSet();
   // Text collections played as level sets (files/text_set_commands.cpp).
-  bool OpenTextLevelSet(const std::string& path);
+  // Plays a collection's fitting levels, or says why none can be played.
+  void OpenTextLevelSet(const std::string& path, TextLevelSet set);
   void NextLevelFromText();
 
   // Solution replay (replay/).

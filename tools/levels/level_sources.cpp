@@ -7,9 +7,7 @@
 #include <sys/stat.h>
 
 #include "board/catalogue.h"
-#include "formats/level_set_format.h"
-#include "formats/saved_game_format.h"
-#include "formats/text_level_set.h"
+#include "formats/file_kind.h"
 #include "platform/file.h"
 
 namespace {
@@ -33,21 +31,25 @@ std::string DamagedRecord(std::span<const std::uint8_t> record, std::size_t numb
   return Format("record %zu is damaged", number);
 }
 
-// Why the bytes are no text, in the tool's words, or nothing.
-std::optional<std::string> NotTextReason(std::span<const std::uint8_t> bytes) {
-  switch (const NotText why = WhyNotText(bytes); why.kind) {
-    case NotText::Text: return std::nullopt;
-    case NotText::Utf16: return "UTF-16 text; a collection is read as UTF-8";
-    case NotText::ZeroByte: return Format("not text: byte %zu is a zero byte", why.at);
-    case NotText::ControlCharacter: return Format("not text: byte %zu is the control character 0x%02X", why.at, why.byte);
+// Why the game refuses a file, in the tool's words.
+std::string RefusalReason(const FileClassification& file) {
+  switch (file.refusal) {
+    case Refusal::DamagedSavedGame: return "a damaged saved game the game refuses to open";
+    case Refusal::TextTooLarge:
+      return Format("larger than %zu MiB, the most the game reads as a collection", MAX_TEXT_COLLECTION_BYTES >> 20);
+    case Refusal::NoLevels: return "a text with no level in it";
+    case Refusal::NotText:
+      switch (const NotText why = file.notText; why.kind) {
+        case NotText::Utf16: return "UTF-16 text; a collection is read as UTF-8";
+        case NotText::ZeroByte: return Format("not text: byte %zu is a zero byte", why.at);
+        case NotText::ControlCharacter: return Format("not text: byte %zu is the control character 0x%02X", why.at, why.byte);
+        case NotText::Text: break;
+      }
+      break;
+    case Refusal::None:
+    case Refusal::NotALevelFile: break;
   }
-  return std::nullopt;
-}
-
-bool NamedAsText(const std::filesystem::path& path) {
-  std::string extension = path.extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == ".txt" || extension == ".sok" || extension == ".xsb";
+  return "not a level set, a saved game or a text collection of levels";
 }
 
 std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
@@ -95,28 +97,22 @@ std::optional<LevelFile> OpenLevelFile(const std::filesystem::path& path, std::s
   if (file.bytes.empty()) return refuse("an empty file");
   if (file.bytes.size() > MAX_TEXT_COLLECTION_BYTES)
     return refuse(Format("larger than %zu MiB, the most the game reads as a collection", MAX_TEXT_COLLECTION_BYTES >> 20));
-  // The order the game opens files in: a saved game by its signature, a binary level set, and only
-  // then a text collection.
-  if (HasSavedGameSignature(file.bytes)) {
-    if (!DecodeSavedGame(file.bytes).game) return refuse("a damaged saved game the game refuses to open");
-    file.kind = LevelFile::SavedGame;
-    return file;
+  // The game's own classifier, given the file's start as the game reads it.
+  const FileStartReader start = [&](std::size_t limit) {
+    return std::vector<std::uint8_t>(file.bytes.begin(),
+                                     file.bytes.begin() + static_cast<std::ptrdiff_t>(std::min(limit, file.bytes.size())));
+  };
+  const FileClassification kind = ClassifyFile(path, start, LevelRecord{});
+  switch (kind.kind) {
+    case FileKind::Refused: return refuse(RefusalReason(kind));
+    case FileKind::SavedGame: file.kind = LevelFile::SavedGame; return file;
+    case FileKind::TextCollection: file.kind = LevelFile::Text; return file;
+    case FileKind::LevelSet: break;
   }
+  // The game reads a set's records one at a time as it comes to them; the tool checks them all now.
   bool firstRecord = false;
-  const std::optional<std::string> damage = LevelSetDamage(file.bytes, firstRecord);
-  if (!damage) {
-    file.kind = LevelFile::LevelSet;
-    return file;
-  }
-  if (firstRecord) return refuse(*damage);
-  const std::optional<std::string> notText = NotTextReason(file.bytes);
-  // As in the game: a file is taken for a collection by its name, or for being UTF-16.
-  if (!NamedAsText(path) && WhyNotText(file.bytes).kind != NotText::Utf16) return refuse("not a level set, a saved game or a text collection of levels");
-  if (notText) return refuse(*notText);
-  bool any = false;
-  ReadLevelText(AsText(file.bytes), [&](TextLevel&&) { any = true; });
-  if (!any) return refuse("a text with no level in it");
-  file.kind = LevelFile::Text;
+  if (const std::optional<std::string> damage = LevelSetDamage(file.bytes, firstRecord)) return refuse(*damage);
+  file.kind = LevelFile::LevelSet;
   return file;
 }
 
