@@ -54,6 +54,10 @@ std::string_view TrimStart(std::string_view s) {
   return s;
 }
 
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
+}
+
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i)
@@ -159,9 +163,11 @@ struct Block {
   int width = 0;
 
   bool empty() const { return rows.empty() && !tooTall; }
-  void Add(std::string_view row) {
+  // Our own export writes floor as '-' and the outside as a space: there only a row of outside is
+  // blank, and a row of floor outside the walls stays.
+  void Add(std::string_view row, bool ours) {
     piece = piece || row.find_first_of("@+$*.") != std::string_view::npos;
-    if (IsBlankRow(row)) {
+    if (ours ? row.find_first_not_of(' ') == std::string_view::npos : IsBlankRow(row)) {
       if (rows.empty() && !tooTall) return;
       if (blanks.size() < BOARD_ROWS) blanks.emplace_back(row);
       ++blankCount;
@@ -358,7 +364,7 @@ std::optional<std::string> ReadMoves(std::string_view line) {
 }
 
 void ReadLevelText(std::string_view text, const std::function<void(TextLevel&&)>& onLevel) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  text = WithoutByteOrderMark(text);
   int count = 0;
   // The last level read waits for a line of moves until the next level begins.
   std::optional<TextLevel> waiting;
@@ -384,7 +390,7 @@ void ReadLevelText(std::string_view text, const std::function<void(TextLevel&&)>
     text.remove_prefix(std::min(end + 1, text.size()));
 
     if (IsRowsLine(line)) {
-      ForEachRow(line, [&](std::string_view row) { block.Add(row); });
+      ForEachRow(line, [&](std::string_view row) { block.Add(row, notes.ours.has_value()); });
       continue;
     }
     endBlock();
@@ -404,6 +410,7 @@ void ReadLevelText(std::string_view text, const std::function<void(TextLevel&&)>
 }
 
 std::size_t CountLevelBlocks(std::string_view text) {
+  text = WithoutByteOrderMark(text);
   std::size_t blocks = 0;
   bool inBlock = false;
   while (!text.empty()) {
@@ -454,9 +461,10 @@ std::string WriteLevelText(const BoardGrid& layout, std::int32_t stepLimit, std:
     for (int x = left; x <= right; ++x) row += CharacterOf(layout[static_cast<std::size_t>(CellIndex(x, y))]);
     rows.emplace_back(TrimEnd(row));
   }
-  // A row of nothing but outside would end the block as a blank line; on one line with '|' it stays.
-  const bool emptyRow = std::any_of(rows.begin(), rows.end(), [](const std::string& r) { return r.empty(); });
-  for (std::size_t i = 0; i < rows.size(); ++i) text += rows[i] + (emptyRow && i + 1 < rows.size() ? "|" : "\n");
+  // A row without a wall (nothing but outside, or floor outside the walls) would end the block as a
+  // line of its own; on one line with '|' it stays.
+  const bool rowWithoutWall = std::any_of(rows.begin(), rows.end(), [](const std::string& r) { return r.find('#') == std::string::npos; });
+  for (std::size_t i = 0; i < rows.size(); ++i) text += rows[i] + (rowWithoutWall && i + 1 < rows.size() ? "|" : "\n");
   if (!solution.empty()) text += std::string(solution) + "\n";
   return text;
 }
