@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-const std::array<unsigned, TILE_CODE_COUNT> g_tileBitmapIds = {147, 138, 141, 140, 139, 144, 142,
-                                                              143, 133, 146, 137, 136, 135, 134};
-
 namespace {
 BoardGrid WidenedLayout(int n) {
   BoardGrid grid{};

@@ -348,7 +348,7 @@ Misfit LayoutMisfit(const BoardGrid& layout) {
     std::string row;
     for (int x = 0; x < BOARD_COLUMNS; ++x) {
       const TileCode tile = layout[static_cast<std::size_t>(CellIndex(x, y))];
-      if (tile < TILE_OUTSIDE || tile > TILE_MAN_UP) return Misfit::UnknownCode;
+      if (!IsLayoutTile(tile)) return Misfit::UnknownCode;
       row += CharacterOf(tile);
     }
     block.rows.push_back(row);

@@ -6,7 +6,6 @@
 #include "play/vek_view.h"
 
 namespace {
-constexpr TileCode LAST_PAINTED_TILE = TILE_MAN_UP;
 constexpr std::int32_t NEW_LEVEL_STEP_LIMIT = 3000;
 }  // namespace
 
@@ -31,8 +30,8 @@ void CVekView::EditKeyDown(UINT key) {
   bool paint = true;
   int x = m_manX, y = m_manY;
   switch (key) {
-    case VK_BACK: m_editTile = m_editTile - 1 < 0 ? LAST_PAINTED_TILE : m_editTile - 1; break;
-    case VK_SPACE: m_editTile = m_editTile + 1 > LAST_PAINTED_TILE ? TILE_OUTSIDE : m_editTile + 1; break;
+    case VK_BACK: m_editTile = m_editTile - 1 < 0 ? LAST_LAYOUT_TILE : m_editTile - 1; break;
+    case VK_SPACE: m_editTile = m_editTile + 1 > LAST_LAYOUT_TILE ? TILE_OUTSIDE : m_editTile + 1; break;
     case VK_LEFT: --x; break;
     case VK_UP: --y; break;
     case VK_RIGHT: ++x; break;

@@ -56,7 +56,7 @@ void CVekView::PlayStep(UINT key) {
     m_lastMove.manTo = {nx, ny, next};
     if (push) {
       m_lastMove.crateTo = {bx, by, beyond};
-      m_board[CellIndex(bx, by)] = beyond + 2;
+      m_board[CellIndex(bx, by)] = TileOf(beyond).withCrate;
     } else {
       m_lastMove.crateTo.x = 0;
     }

@@ -33,7 +33,7 @@ class Floor {
   Floor(const BoardGrid& board, BoardCell man) : m_board(board) {
     if (InsideGrid(man.x, man.y)) m_board[Index(man)] = TILE_FLOOR;
   }
-  void LiftCrate(BoardCell c) { m_board[Index(c)] -= 2; }
+  void LiftCrate(BoardCell c) { m_board[Index(c)] = TileOf(m_board[Index(c)]).withoutCrate; }
   bool Open(BoardCell c) const { return InsideGrid(c.x, c.y) && c.x > 0 && IsOpen(m_board[Index(c)]); }
   bool Crate(BoardCell c) const { return InsideGrid(c.x, c.y) && c.x > 0 && IsCrate(m_board[Index(c)]); }
 

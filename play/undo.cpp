@@ -18,7 +18,7 @@ void CVekView::OnUndo() {
     if (c->x == 0 || !InsideGrid(c->x, c->y)) continue;
     TileCode tile = c->tile;
     // The man comes back in the first frame of the facing he had.
-    if (c == &m_lastMove.manFrom && tile % 2 == 1) tile -= 1;
+    if (c == &m_lastMove.manFrom && IsTileCode(tile)) tile = TileOf(tile).firstFrame;
     m_board[CellIndex(c->x, c->y)] = tile;
   }
   ShowStepsPane();
