@@ -1,6 +1,7 @@
 // Starting a level: the reset every start ends in, level choice, next level and the sound switch.
 #include <cstdio>
 
+#include "board/rules.h"
 #include "platform/app.h"
 #include "platform/bars.h"
 #include "platform/frame.h"
@@ -41,10 +42,7 @@ void CVekView::ResetLevel() {
   if (m_manX == 0) m_manX = 1;
   m_steps = 0;
   g_historyTop = 0;
-  m_lastMove.manFrom.x = m_manX;
-  m_lastMove.manFrom.y = m_manY;
-  m_lastMove.manTo.x = 0;
-  m_lastMove.crateTo.x = 0;
+  m_lastMove = StartRecord({m_manX, m_manY}, m_lastMove);
   PushMoveRecord(m_lastMove);
 
   m_bPlaying = true;
