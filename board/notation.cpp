@@ -95,7 +95,7 @@ std::optional<int> ReadNumber(std::string_view& s) {
 // Our own export's comment: "; vek limit 90 at 2,3".
 constexpr std::string_view OUR_COMMENT = "vek limit ";
 struct OurComment {
-  std::int32_t limit = TEXT_LEVEL_STEP_LIMIT;
+  std::int32_t limit = DEFAULT_STEP_LIMIT;
   std::optional<std::pair<int, int>> at;
 };
 std::optional<OurComment> ReadOurComment(std::string_view line) {
@@ -106,7 +106,7 @@ std::optional<OurComment> ReadOurComment(std::string_view line) {
   const std::optional<int> limit = ReadNumber(line);
   if (!limit) return std::nullopt;
   OurComment comment;
-  if (*limit >= 1 && *limit <= TEXT_LEVEL_STEP_LIMIT) comment.limit = *limit;
+  if (IsDialogStepLimit(*limit)) comment.limit = *limit;
   if (line.starts_with(" at ")) {
     line.remove_prefix(4);
     const std::optional<int> x = ReadNumber(line);

@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "board/catalogue.h"
+#include "board/step_limits.h"
 #include "play/vek_view.h"
 
 namespace {
-constexpr std::int32_t NEW_LEVEL_STEP_LIMIT = 3000;
 }  // namespace
 
 void CVekView::OnEditLevel() {
@@ -20,7 +20,7 @@ void CVekView::OnEditLevel() {
   m_bOverLimit = false;
   // Before any level has been played the canvas starts empty; otherwise it is the level in play.
   if (!m_bPlaying) {
-    g_stepLimit = NEW_LEVEL_STEP_LIMIT;
+    g_stepLimit = DEFAULT_STEP_LIMIT;
     g_levelMap.fill(TILE_OUTSIDE);
   }
   RedrawBoard();

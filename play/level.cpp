@@ -55,7 +55,7 @@ void CVekView::ResetLevel() {
   m_levelIndex = g_levelIndex;
   EndMouseAction();
 
-  SetMainTitle(g_levelIndex <= 100 ? AfxFormat("青梧方格-[第%d关]", g_levelIndex + 1) : std::string("青梧方格-[编辑关]"));
+  SetMainTitle(g_levelIndex <= BUILTIN_LEVEL_COUNT ? AfxFormat("青梧方格-[第%d关]", g_levelIndex + 1) : std::string("青梧方格-[编辑关]"));
   ShowLimitPane();
   ShowStepsPane();  // empty at 0 steps
   RedrawBoard();
@@ -63,7 +63,7 @@ void CVekView::ResetLevel() {
 
 void CVekView::OnSelectLevel() {
   CSelectLevelDlg dialog;
-  dialog.m_levelNumber = (g_levelIndex + 1) % 1000;
+  dialog.m_levelNumber = (g_levelIndex + 1) % LEVEL_SET_INDEX;
   if (dialog.DoModal() != IDOK) return;
   LoadBuiltinLevel(dialog.m_levelNumber - 1);
   ResetLevel();
