@@ -14,6 +14,7 @@
 #include "files/level_set_format.h"
 #include "platform/dc.h"
 #include "platform/wnd.h"
+#include "play/modes.h"
 #include "play/paths.h"
 
 class CStatusBar;
@@ -113,6 +114,9 @@ class CVekView : public CView {
   void RedrawMoveCells();
   void RedrawAroundMan();
   void RedrawCursorCells();
+
+  // The four mode flags together; play/modes.h names the combinations they may make.
+  ModeFlags Modes() const { return {m_bPlaying, m_bReplay, m_bAutoPlay, m_bEditMode}; }
 
   // Status panes 1 (limit) and 2 (steps); an empty text for a step count of 0 unless `showZero`.
   void ShowLimitPane();

@@ -131,6 +131,7 @@ const char* SoakFaultName(SoakFault fault) {
     case SoakFault::RoundTrip: return "round trip";
     case SoakFault::Replay: return "replay";
     case SoakFault::LevelSet: return "level set";
+    case SoakFault::Mode: return "mode";
   }
   return "?";
 }
@@ -219,6 +220,7 @@ SoakFailure SoakSession::Run(SoakAction& action, const Chooser& chooser, const A
                                                                      : action.code == 'B' && action.modifiers == MOD_ALT;
   if ((action.kind == SoakAction::Kind::Command || action.modifiers != 0) && !undoOrSound) m_hasBaseline = false;
 
+  if (SoakFailure f = CheckModes()) return f;
   if (SoakFailure f = CheckMessages()) return f;
   if (SoakFailure f = CheckLevelSaves()) return f;
   if (SoakFailure f = ReopenSaves()) return f;
@@ -240,6 +242,15 @@ SoakFailure SoakSession::CheckMessages() {
     return Fail(SoakFault::ErrorMessage, m.caption + ": " + m.text);
   }
   return {};
+}
+
+// The four mode flags make one of the view's modes.
+SoakFailure SoakSession::CheckModes() {
+  const ModeFlags m = m_bench.view().Modes();
+  if (ModeOf(m)) return {};
+  const auto flag = [](const char* name, bool on) { return std::string(name) + (on ? " on" : " off"); };
+  return Fail(SoakFault::Mode, "the mode flags make no mode: " + flag("playing", m.playing) + ", " + flag("replay", m.replay) +
+                                   ", " + flag("automatic replay", m.autoPlay) + ", " + flag("editor", m.editing));
 }
 
 void SoakSession::NoteWritten(const std::filesystem::path& path) {
