@@ -11,8 +11,8 @@
 #include "platform/file.h"
 #include "platform/misc.h"
 #include "play/vek_view.h"
+#include "platform/frame.h"
 #include "shell/dialogs.h"
-#include "shell/main_frame.h"
 
 namespace {
 constexpr const char* FILE_FILTER = "VEK Files (*.vek)|*.vek|All Files(*.*)|*.*||";
@@ -39,8 +39,6 @@ void ReportRefusedFile(const std::filesystem::path& path, const char* whatItIsNo
 }
 
 LevelRecord CurrentLevel() { return {g_stepLimit, g_levelMap}; }
-
-CMainFrame* MainFrame() { return static_cast<CMainFrame*>(AfxGetMainWnd()); }
 }  // namespace
 
 void CVekView::OnFileSave() {
@@ -151,7 +149,7 @@ void CVekView::OpenFile(const std::filesystem::path& path) {
     g_replaySteps = m_steps;
     m_bCanStepBack = true;
     m_bCanStepForward = false;
-    if (CMainFrame* frame = MainFrame()) frame->ShowReplayBars();
+    if (CFrameWnd* frame = AfxGetMainWnd()) frame->ShowBarSet(IDR_REPLAY);
   }
   m_bHasMoved = true;
   m_levelIndex = g_levelIndex;

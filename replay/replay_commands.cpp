@@ -4,7 +4,8 @@
 #include "board/rules.h"
 #include "platform/app.h"
 #include "play/vek_view.h"
-#include "shell/main_frame.h"
+#include "platform/frame.h"
+#include "shell/resource_ids.h"
 
 namespace {
 // The solved board at the solution's last step; only stepping back is offered from there.
@@ -103,7 +104,7 @@ void CVekView::OnReplayStop() {
   }
   LoadBuiltinLevel(0);
   ResetLevel();
-  if (auto* frame = static_cast<CMainFrame*>(AfxGetMainWnd())) frame->ShowGameBars();
+  if (CFrameWnd* frame = AfxGetMainWnd()) frame->ShowBarSet(IDR_MAINFRAME);
 }
 
 void CVekView::ReplayKeyDown(UINT key) {
