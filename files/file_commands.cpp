@@ -12,7 +12,7 @@
 #include "platform/misc.h"
 #include "play/vek_view.h"
 #include "platform/frame.h"
-#include "shell/dialogs.h"
+#include "play/dialogs.h"
 
 namespace {
 constexpr const char* FILE_FILTER = "VEK Files (*.vek)|*.vek|All Files(*.*)|*.*||";

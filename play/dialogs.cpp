@@ -1,4 +1,4 @@
-#include "shell/dialogs.h"
+#include "play/dialogs.h"
 
 #include "board/catalogue.h"
 #include "board/step_limits.h"

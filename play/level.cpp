@@ -6,7 +6,7 @@
 #include "platform/bars.h"
 #include "platform/frame.h"
 #include "play/vek_view.h"
-#include "shell/dialogs.h"
+#include "play/dialogs.h"
 
 void CVekView::OnInitialUpdate() {
   CView::OnInitialUpdate();

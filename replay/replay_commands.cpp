@@ -5,7 +5,7 @@
 #include "platform/app.h"
 #include "play/vek_view.h"
 #include "platform/frame.h"
-#include "shell/resource_ids.h"
+#include "play/resource_ids.h"
 
 namespace {
 // The solved board at the solution's last step; only stepping back is offered from there.

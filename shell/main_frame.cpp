@@ -8,7 +8,7 @@
 #include "platform/app.h"
 #include "platform/misc.h"
 #include "platform/window_system.h"
-#include "shell/resource_ids.h"
+#include "play/resource_ids.h"
 
 namespace {
 const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_LIMIT, ID_INDICATOR_STEPS, ID_INDICATOR_CLOCK};

@@ -1,6 +1,6 @@
 #include "shell/resources.h"
 
-#include "shell/resource_ids.h"
+#include "play/resource_ids.h"
 
 namespace {
 

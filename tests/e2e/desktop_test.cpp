@@ -33,8 +33,8 @@
 #include "board/history.h"
 #include "platform/frame.h"
 #include "platform/qt/qt_window_system.h"
-#include "shell/dialogs.h"
-#include "shell/resource_ids.h"
+#include "play/dialogs.h"
+#include "play/resource_ids.h"
 #include "tests/e2e/running_game.h"
 #include "tests/e2e/test_program.h"
 
