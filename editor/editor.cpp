@@ -20,8 +20,7 @@ void CVekView::OnEditLevel() {
   m_bOverLimit = false;
   // Before any level has been played the canvas starts empty; otherwise it is the level in play.
   if (!m_bPlaying) {
-    g_stepLimit = DEFAULT_STEP_LIMIT;
-    g_levelMap.fill(TILE_OUTSIDE);
+    LoadLevel({DEFAULT_STEP_LIMIT, {}});  // all outside
   }
   RedrawBoard();
 }

@@ -37,8 +37,6 @@ void ReportRefusedFile(const std::filesystem::path& path, const char* whatItIsNo
   AfxMessageBox(AfxFormat("%s 已损坏，或者不是%s：%s。", path.string().c_str(), whatItIsNot, why.c_str()),
                 MB_OK | MB_ICONSTOP);
 }
-
-LevelRecord CurrentLevel() { return {g_stepLimit, g_levelMap}; }
 }  // namespace
 
 void CVekView::OnFileSave() {
@@ -111,8 +109,7 @@ void CVekView::OpenFile(const std::filesystem::path& path) {
       return;
     }
     m_textLevels.clear();
-    g_stepLimit = decoded.record->stepLimit;
-    g_levelMap = decoded.record->levelMap;
+    LoadLevel(*decoded.record);
     m_levelFilePath = path.string();
     m_fileLevelIndex = 0;
     g_levelIndex = LEVEL_SET_INDEX;
@@ -227,8 +224,7 @@ void CVekView::NextLevelFromSet() {
     ReportRefusedFile(m_levelFilePath, "关卡文件", AfxFormat("第%d关：%s", m_fileLevelIndex + 1, decoded.error.c_str()));
     return;
   }
-  g_stepLimit = decoded.record->stepLimit;
-  g_levelMap = decoded.record->levelMap;
+  LoadLevel(*decoded.record);
   ResetLevel();
 }
 

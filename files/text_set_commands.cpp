@@ -9,13 +9,6 @@
 #include "platform/resources.h"
 #include "play/vek_view.h"
 
-namespace {
-void PlayTextLevel(const LevelRecord& level) {
-  g_stepLimit = level.stepLimit;
-  g_levelMap = level.levelMap;
-}
-}  // namespace
-
 bool CVekView::OpenTextLevelSet(const std::string& path) {
   std::vector<std::uint8_t> bytes;
   try {
@@ -37,7 +30,7 @@ bool CVekView::OpenTextLevelSet(const std::string& path) {
   m_levelFilePath = path;
   m_fileLevelIndex = 0;
   g_levelIndex = LEVEL_SET_INDEX;
-  PlayTextLevel(m_textLevels.front());
+  LoadLevel(m_textLevels.front());
   ResetLevel();
   if (!set->skipped.empty())
     AfxMessageBox(AfxFormat("%s 中有%d关，这里可以玩其中的%d关，跳过了%d关：\n%s", path.c_str(), set->total,
@@ -49,6 +42,6 @@ bool CVekView::OpenTextLevelSet(const std::string& path) {
 
 void CVekView::NextLevelFromText() {
   m_fileLevelIndex = (m_fileLevelIndex + 1) % static_cast<std::int32_t>(m_textLevels.size());
-  PlayTextLevel(m_textLevels[static_cast<std::size_t>(m_fileLevelIndex)]);
+  LoadLevel(m_textLevels[static_cast<std::size_t>(m_fileLevelIndex)]);
   ResetLevel();
 }

@@ -11,7 +11,6 @@
 #include "board/catalogue.h"
 #include "board/history.h"
 #include "board/tiles.h"
-#include "files/level_set_format.h"
 #include "platform/dc.h"
 #include "platform/wnd.h"
 #include "play/modes.h"
