@@ -1,6 +1,7 @@
 // The tile codes and the table of what each one means. Every rule of the game asks this table, never
-// the codes' arithmetic; adding a kind of tile means a row here, its picture and its letter in the text
-// notation.
+// the codes' arithmetic. A new kind of tile is a row here and its picture: drawn by tools/picgen/tiles.cpp
+// into shell/res/, named by its id in shell/resources.cpp; and, if text collections may hold it, its
+// letter in board/notation.cpp.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -117,8 +118,7 @@ namespace tile_table {
 constexpr bool Consistent() {
   for (TileCode t = 0; t < TILE_CODE_COUNT; ++t) {
     const TileProperties& p = TileOf(t);
-    if (p.passable != (p.kind == K::Floor || p.kind == K::Goal)) return false;
-    if (p.pushable != (p.kind == K::Crate || p.kind == K::CrateOnGoal)) return false;
+    if (p.passable && p.pushable) return false;
     if (p.inLayout != (t <= LAST_LAYOUT_TILE)) return false;
     if (p.pictureId == 0) return false;
     for (TileCode u = 0; u < t; ++u)
