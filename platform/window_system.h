@@ -65,6 +65,8 @@ class CWindowSystem {
   virtual int RunFileDialog(CFileDialog& dialog) = 0;
 
   virtual void Beep(UINT type) = 0;
+  // The busy pointer over the program's windows, or the usual one again.
+  virtual void SetBusyCursor(bool busy) = 0;
   // A picture resource decoded to pixels; empty if it cannot be loaded.
   virtual CPixels LoadPicture(UINT id) = 0;
   virtual LocalTime Now() = 0;

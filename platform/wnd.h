@@ -37,6 +37,12 @@ class CWnd : public CCmdTarget {
   virtual void OnLButtonUp(UINT nFlags, CPoint point);
   virtual void OnRButtonDown(UINT nFlags, CPoint point);
   virtual void OnMouseMove(UINT nFlags, CPoint point);
+  // The second press of a double click; by default a press like the first.
+  virtual void OnLButtonDblClk(UINT nFlags, CPoint point);
+  // Input that reaches none of the messages above: a key with no virtual-key code (a modifier alone,
+  // a key of no code of ours), a key a menu takes by its mnemonic, a click or a wheel turn outside
+  // the view or with another button. By default nothing.
+  virtual void OnOtherInput();
 
   // For the window system.
   void* m_native = nullptr;

@@ -18,7 +18,11 @@ void CVekView::OnUndo() {
   TakeBack(m_board, m_lastMove, ManFrame::First);
   ShowStepsPane();
   g_historyTop -= 3;
-  if (m_bEditMode) RedrawCursorCells();
+  // The tick does not draw the editor's board: its cells are drawn now, so the window shows the board.
+  if (m_bEditMode) {
+    RedrawCursorCells();
+    RedrawCellsOutOfStep();
+  }
 }
 
 void CVekView::OnUpdateUndo(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bCanUndo && !m_bReplay); }

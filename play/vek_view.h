@@ -11,6 +11,7 @@
 #include "board/catalogue.h"
 #include "board/history.h"
 #include "board/tiles.h"
+#include "formats/text_level_set.h"
 #include "platform/dc.h"
 #include "platform/wnd.h"
 #include "play/modes.h"
@@ -42,6 +43,8 @@ class CVekView : public CView {
   void OnLButtonUp(UINT nFlags, CPoint point) override;
   void OnRButtonDown(UINT nFlags, CPoint point) override;
   void OnMouseMove(UINT nFlags, CPoint point) override;
+  void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+  void OnOtherInput() override;
 
   // Level start and choice (play/level.cpp).
   void ResetLevel();
@@ -69,7 +72,8 @@ class CVekView : public CView {
   void OnUpdateSaveLevel(CCmdUI* pCmdUI);
   void NextLevelFromSet();
   // Text collections played as level sets (files/text_set_commands.cpp).
-  bool OpenTextLevelSet(const std::string& path);
+  // Plays a collection's fitting levels, or says why none can be played.
+  void OpenTextLevelSet(const std::string& path, TextLevelSet set);
   void NextLevelFromText();
 
   // Solution replay (replay/).

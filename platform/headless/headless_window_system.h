@@ -43,6 +43,7 @@ struct ModalRecord {
   std::string initialDir;
   // Dialogs: each field's text when the dialog opened.
   std::map<int, std::string> fieldsShown;
+  bool busyCursor = false;  // the busy pointer was showing when it opened
 };
 
 struct Invalidation {
@@ -86,6 +87,9 @@ class CHeadlessWindowSystem : public CWindowSystem {
   std::vector<UINT> beeps;
   std::vector<Invalidation> invalidations;
   std::vector<ModalRecord> modals;
+  // The pointer: busy now, and how many times it turned busy.
+  bool busyCursor = false;
+  int busyCursorTimes = 0;
   std::vector<int> dialogFocusSelects;  // control ids focused with their text selected
   std::map<std::string, std::string> settings;
   std::string settingsOrganisation, settingsApplication;
@@ -120,6 +124,7 @@ class CHeadlessWindowSystem : public CWindowSystem {
   int RunDialog(CDialog& dialog) override;
   int RunFileDialog(CFileDialog& dialog) override;
   void Beep(UINT type) override;
+  void SetBusyCursor(bool busy) override;
   CPixels LoadPicture(UINT id) override;
   LocalTime Now() override;
   void SetSettingsScope(const std::string& organisation, const std::string& application) override;

@@ -8,7 +8,8 @@
 #include "platform/window_system.h"
 
 class QObject;
-class QSettings;
+class QtBell;
+class QtSettingsFile;
 class QTimer;
 
 class CQtWindowSystem : public CWindowSystem {
@@ -39,6 +40,7 @@ class CQtWindowSystem : public CWindowSystem {
   int RunDialog(CDialog& dialog) override;
   int RunFileDialog(CFileDialog& dialog) override;
   void Beep(UINT type) override;
+  void SetBusyCursor(bool busy) override;
   CPixels LoadPicture(UINT id) override;
   LocalTime Now() override;
   void SetSettingsScope(const std::string& organisation, const std::string& application) override;
@@ -57,10 +59,9 @@ class CQtWindowSystem : public CWindowSystem {
   std::map<UINT, QObject*> m_timers;
   UINT m_nextTimerId = 1;
   std::string m_organisation, m_application;
-  std::unique_ptr<QSettings> m_settings;  // the settings file, read once, written on flushing
-  QSettings& Settings();
+  std::unique_ptr<QtSettingsFile> m_settings;  // the settings file, read once, written on flushing
+  QtSettingsFile& Settings();
   bool m_quitRequested = false;
   int m_quitCode = 0;
-  void* m_sound = nullptr;  // the sound-theme context, made on the first beep
-  bool m_soundTried = false;
+  std::unique_ptr<QtBell> m_bell;  // made on the first beep
 };

@@ -1,9 +1,9 @@
-#include "files/saved_game_format.h"
+#include "formats/saved_game_format.h"
 
 #include <algorithm>
 
 #include "board/catalogue.h"
-#include "files/little_endian.h"
+#include "formats/little_endian.h"
 #include "platform/resources.h"
 
 namespace {
