@@ -65,6 +65,14 @@ void CVekView::OnFileSave() {
   if (m_bEditMode && !HasOneManOrSaysWhy(m_board)) return;
   const std::optional<std::filesystem::path> path = AskForPath(false, DefaultGameName(m_levelIndex));
   if (!path) return;
+  try {
+    WriteWholeFile(*path, EncodeSavedGame(GameToSave()));
+  } catch (const CFileException& e) {
+    e.ReportError();
+  }
+}
+
+SavedGame CVekView::GameToSave() const {
   SavedGame game;
   game.levelIndex = g_levelIndex;
   game.stepLimit = g_stepLimit;
@@ -92,11 +100,7 @@ void CVekView::OnFileSave() {
   game.history.assign(g_history, g_history + top + 1);
   // Only a history of one record per step replays; a loaded game whose count differs is kept for play.
   game.solution = m_bSolutionSaved && top == 3 * (m_steps + 1);
-  try {
-    WriteWholeFile(*path, EncodeSavedGame(game));
-  } catch (const CFileException& e) {
-    e.ReportError();
-  }
+  return game;
 }
 
 void CVekView::OnFileOpen() {
@@ -166,19 +170,14 @@ void CVekView::OpenFile(const std::filesystem::path& path) {
     m_bCanStepForward = false;
     if (CFrameWnd* frame = AfxGetMainWnd()) frame->ShowBarSet(IDR_REPLAY);
   }
-  m_bHasMoved = true;
-  m_levelIndex = g_levelIndex;
-  m_bPlaying = true;
-  // A game saved past its limit opens quietly: its next step, or a blocked key, finds the count past
-  // the limit again and the tick restarts the level, as in play.
-  m_bOverLimit = false;
+  // A game saved past its limit opens quietly (EnterPlay clears the restart): its next step, or a
+  // blocked key, finds the count past the limit again and the tick restarts the level, as in play.
+  EnterPlay(true);
   m_bSolvedPending = false;  // a solved move not yet announced belonged to the game just replaced
   m_bInputReady = true;
-  m_bEditMode = false;
-  m_bLevelLoaded = true;
   m_lastMove = ReadTopMoveRecord();
 
-  SetMainTitle(m_levelIndex > 999 ? std::string("青梧方格—编辑关") : AfxFormat("青梧方格—第%d关", m_levelIndex + 1));
+  SetMainTitle(m_levelIndex >= LEVEL_SET_INDEX ? std::string("青梧方格—编辑关") : AfxFormat("青梧方格—第%d关", m_levelIndex + 1));
   ShowLimitPane();
   ShowStepsPane(true);
   RedrawBoard();

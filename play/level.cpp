@@ -45,20 +45,24 @@ void CVekView::ResetLevel() {
   m_lastMove = StartRecord({m_manX, m_manY}, m_lastMove);
   PushMoveRecord(m_lastMove);
 
-  m_bPlaying = true;
-  m_bLevelLoaded = true;
-  m_bOverLimit = false;
   m_bCanUndo = false;
-  m_bHasMoved = false;
   m_bReplay = false;
-  m_bEditMode = false;
-  m_levelIndex = g_levelIndex;
+  EnterPlay(false);
   EndMouseAction();
 
   SetMainTitle(g_levelIndex <= BUILTIN_LEVEL_COUNT ? AfxFormat("青梧方格-[第%d关]", g_levelIndex + 1) : std::string("青梧方格-[编辑关]"));
   ShowLimitPane();
   ShowStepsPane();  // empty at 0 steps
   RedrawBoard();
+}
+
+void CVekView::EnterPlay(bool hasMoved) {
+  m_bPlaying = true;
+  m_bLevelLoaded = true;
+  m_bOverLimit = false;
+  m_bHasMoved = hasMoved;
+  m_bEditMode = false;
+  m_levelIndex = g_levelIndex;
 }
 
 void CVekView::OnSelectLevel() {

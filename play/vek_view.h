@@ -11,6 +11,7 @@
 #include "board/catalogue.h"
 #include "board/history.h"
 #include "board/tiles.h"
+#include "formats/saved_game_format.h"
 #include "formats/text_level_set.h"
 #include "platform/dc.h"
 #include "platform/wnd.h"
@@ -48,6 +49,9 @@ class CVekView : public CView {
 
   // Level start and choice (play/level.cpp).
   void ResetLevel();
+  // The flags every start of play sets, a level reset's and an opened game's: a level in play, the
+  // editor left, no restart pending, its index taken; saving offered at once when `hasMoved`.
+  void EnterPlay(bool hasMoved);
   void OnSelectLevel();
   void OnNextLevel();
   void OnSound();
@@ -63,6 +67,10 @@ class CVekView : public CView {
 
   // Saved games and level sets (files/).
   void OnFileSave();
+  // The game as a save writes it: the current level, the view's state and the history. In the editor,
+  // the man the board shows (the caller has made sure there is one) and the undo only while the last
+  // move's cells show what it left.
+  SavedGame GameToSave() const;
   void OnFileOpen();
   // What the open command does with the file chosen in its dialog.
   void OpenFile(const std::filesystem::path& path);

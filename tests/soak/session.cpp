@@ -32,22 +32,11 @@ bool Fits(const SoakAnswer& a, ModalAnswer::Kind kind) {
   return false;
 }
 
-// The game as a saved-game file holds it, taken the way the save command takes it.
+// The game as a saved-game file holds it, taken by the save command's own capture; whether it is a
+// solution is the soak's to say.
 SavedGame CarriedState(const CVekView& v, bool solution) {
-  SavedGame g;
-  g.levelIndex = g_levelIndex;
-  g.stepLimit = g_stepLimit;
-  g.steps = v.m_steps;
-  g.levelMap = g_levelMap;
-  g.board = v.m_board;
-  g.goalMap = v.m_goalMap;
-  g.manX = v.m_manX;
-  g.manY = v.m_manY;
-  g.sound = v.m_bSound;
-  g.canUndo = v.m_bCanUndo;
+  SavedGame g = v.GameToSave();
   g.solution = solution;
-  const std::int32_t top = std::clamp(g_historyTop, 0, HISTORY_CAPACITY - 1);
-  g.history.assign(g_history, g_history + top + 1);
   return g;
 }
 
