@@ -94,7 +94,7 @@ bool ManWhereDrawn(const CVekView& v) {
 
 bool FitsGoalMap(const CVekView& v, int cell, TileCode tile) {
   const bool goal = v.m_goalMap[static_cast<std::size_t>(cell)] == TILE_GOAL;
-  const bool showsGoal = tile == TILE_GOAL || tile == TILE_CRATE_ON_GOAL;
+  const bool showsGoal = ShowsGoal(tile);
   return goal ? showsGoal || IsMan(tile) : !showsGoal;
 }
 
