@@ -10,10 +10,10 @@
 #include "formats/saved_game_format.h"
 #include "platform/app.h"
 #include "platform/file.h"
-#include "platform/misc.h"
-#include "play/vek_view.h"
 #include "platform/frame.h"
+#include "platform/misc.h"
 #include "play/dialogs.h"
+#include "play/vek_view.h"
 
 namespace {
 constexpr const char* FILE_FILTER = "VEK Files (*.vek)|*.vek|All Files(*.*)|*.*||";

@@ -3,9 +3,9 @@
 #include "board/catalogue.h"
 #include "board/rules.h"
 #include "platform/app.h"
-#include "play/vek_view.h"
 #include "platform/frame.h"
 #include "play/resource_ids.h"
+#include "play/vek_view.h"
 
 namespace {
 // The solved board at the solution's last step; only stepping back is offered from there.
