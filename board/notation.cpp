@@ -41,7 +41,7 @@ constexpr std::size_t LONGEST_ROW = 1000;
 constexpr int LONGEST_RUN = 99;
 // A solution no level can be played with (the most steps a limit allows) is no solution: the cap
 // keeps a line of run lengths from growing a thousandfold.
-constexpr std::size_t LONGEST_SOLUTION = TEXT_LEVEL_STEP_LIMIT;
+constexpr std::size_t LONGEST_SOLUTION = MAX_DIALOG_STEP_LIMIT;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -118,7 +118,7 @@ std::optional<int> ReadNumber(std::string_view& s) {
 // Our own export's comment: "; vek limit 90 at 2,3".
 constexpr std::string_view OUR_COMMENT = "vek limit ";
 struct OurComment {
-  std::int32_t limit = TEXT_LEVEL_STEP_LIMIT;
+  std::int32_t limit = DEFAULT_STEP_LIMIT;
   std::optional<std::pair<int, int>> at;
 };
 std::optional<OurComment> ReadOurComment(std::string_view line) {
@@ -129,7 +129,7 @@ std::optional<OurComment> ReadOurComment(std::string_view line) {
   const std::optional<int> limit = ReadNumber(line);
   if (!limit) return std::nullopt;
   OurComment comment;
-  if (*limit >= 1 && *limit <= TEXT_LEVEL_STEP_LIMIT) comment.limit = *limit;
+  if (IsDialogStepLimit(*limit)) comment.limit = *limit;
   if (line.starts_with(" at ")) {
     line.remove_prefix(4);
     const std::optional<int> x = ReadNumber(line);
@@ -436,7 +436,7 @@ Misfit LayoutMisfit(const BoardGrid& layout) {
     std::string row;
     for (int x = 0; x < BOARD_COLUMNS; ++x) {
       const TileCode tile = layout[static_cast<std::size_t>(CellIndex(x, y))];
-      if (tile < TILE_OUTSIDE || tile > TILE_MAN_UP) return Misfit::UnknownCode;
+      if (!IsLayoutTile(tile)) return Misfit::UnknownCode;
       row += CharacterOf(tile);
     }
     block.rows.push_back(row);

@@ -1,7 +1,7 @@
 #include "shell/resources.h"
 
+#include "play/resource_ids.h"
 #include "shell/res/pictures.h"
-#include "shell/resource_ids.h"
 
 namespace {
 

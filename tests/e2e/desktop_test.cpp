@@ -44,8 +44,8 @@
 #include "platform/frame.h"
 #include "platform/qt/qt_bell.h"
 #include "platform/qt/qt_window_system.h"
-#include "shell/dialogs.h"
-#include "shell/resource_ids.h"
+#include "play/dialogs.h"
+#include "play/resource_ids.h"
 #include "tests/e2e/running_game.h"
 #include "tests/e2e/test_program.h"
 

@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int levels = 0, roundTrips = 0;
   ReadLevelText(text, [&](TextLevel&& level) {
     Check(level.number == ++levels);
-    Check(level.solution.size() <= static_cast<std::size_t>(TEXT_LEVEL_STEP_LIMIT));
-    Check(level.stepLimit >= 1 && level.stepLimit <= TEXT_LEVEL_STEP_LIMIT);
+    Check(level.solution.size() <= static_cast<std::size_t>(MAX_DIALOG_STEP_LIMIT));
+    Check(IsDialogStepLimit(level.stepLimit));
     if (level.misfit != Misfit::None || roundTrips++ >= ROUND_TRIPS) return;
     Check(LayoutMisfit(level.layout) == Misfit::None);
     const std::vector<TextLevel> again = ReadLevelText(WriteLevelText(level.layout, level.stepLimit, level.title, level.solution));
