@@ -15,6 +15,8 @@ void CVekView::OnEditLevel() {
   m_manX = m_manY = 0;
   m_prevCursorX = m_prevCursorY = 0;
   m_bEditMode = true;
+  EndPlayHelp();
+  EndLevelCheck();
   // The editor takes over from the game in play: a solve or a step past the limit that its tick has
   // not announced yet belonged to that game, as when another game is opened.
   m_bSolvedPending = false;
@@ -53,6 +55,7 @@ void CVekView::MoveCursorAndPaint(int x, int y) {
   // The cursor is on the grid unless a command moved the man off it meanwhile.
   if (InsideGrid(m_manX, m_manY)) {
     const auto cell = static_cast<std::size_t>(CellIndex(m_manX, m_manY));
+    if (g_levelMap[cell] != m_editTile) EndLevelCheck();
     g_levelMap[cell] = m_editTile;
     m_board[cell] = m_editTile;
   }

@@ -128,6 +128,7 @@ void CVekView::OpenFile(const std::filesystem::path& path) {
     return;
   }
   const SavedGame& game = *decoded.game;
+  EndPlayHelp();
   g_levelIndex = game.levelIndex;
   g_stepLimit = game.stepLimit;
   m_steps = game.steps;
@@ -188,6 +189,7 @@ void CVekView::OnSaveLevel() {
       limit = dialog.m_maxSteps;
       g_stepLimit = limit;
     }
+    if (!ConfirmLimitAgainstCheck(limit)) return;
     const auto record = EncodeLevelRecord({limit, g_levelMap});
     const std::uint64_t lengthBefore = file.SeekToEnd();
     try {

@@ -17,8 +17,10 @@ std::optional<TextLevelSet> DecodeTextLevelSet(std::span<const std::uint8_t> byt
   TextLevelSet set;
   set.total = static_cast<int>(blocks.size());
   for (const TextLevel& level : blocks) {
-    if (level.misfit == Misfit::None) set.levels.push_back({level.stepLimit, level.layout});
-    else set.skipped.push_back(level);
+    if (level.misfit == Misfit::None) {
+      set.levels.push_back({level.stepLimit, level.layout});
+      set.solutions.push_back(level.solution);
+    } else set.skipped.push_back(level);
   }
   return set;
 }

@@ -15,6 +15,7 @@ constexpr std::size_t MAX_TEXT_COLLECTION_BYTES = 16 * 1024 * 1024;
 
 struct TextLevelSet {
   std::vector<LevelRecord> levels;  // the fitting ones, in the file's order
+  std::vector<std::string> solutions;  // the moves each of them carries; empty where none
   std::vector<TextLevel> skipped;
   int total = 0;                    // every level block of the file
 };

@@ -34,6 +34,7 @@ bool CVekView::OpenTextLevelSet(const std::string& path) {
     return true;
   }
   m_textLevels = std::move(set->levels);
+  m_textSolutions = std::move(set->solutions);
   m_levelFilePath = path;
   m_fileLevelIndex = 0;
   g_levelIndex = LEVEL_SET_INDEX;

@@ -11,6 +11,7 @@ void CVekView::OnInitialUpdate() {
   CView::OnInitialUpdate();
   m_pStatusBar = AfxGetMainWnd() ? AfxGetMainWnd()->m_statusBarPtr : nullptr;
   SetTimer(GAME_TIMER_ID, GAME_TICK_MS);
+  ReadHelpSettings();
   RedrawBoard();
 }
 
@@ -56,6 +57,9 @@ void CVekView::ResetLevel() {
   m_bEditMode = false;
   m_levelIndex = g_levelIndex;
   EndMouseAction();
+  EndPlayHelp();
+  EndLevelCheck();
+  m_watchedFrom.reset();
 
   SetMainTitle(g_levelIndex <= 100 ? AfxFormat("青梧方格-[第%d关]", g_levelIndex + 1) : std::string("青梧方格-[编辑关]"));
   ShowLimitPane();

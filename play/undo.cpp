@@ -24,6 +24,7 @@ void CVekView::OnUndo() {
   ShowStepsPane();
   g_historyTop -= 3;
   if (m_bEditMode) RedrawCursorCells();
+  EndPlayHelp();
 }
 
 void CVekView::OnUpdateUndo(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bCanUndo && !m_bReplay); }

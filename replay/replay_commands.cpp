@@ -109,6 +109,10 @@ void CVekView::OnReplayStop() {
     m_bAutoPlay = false;
     return;
   }
+  if (m_watchedFrom) {
+    ReturnFromWatching();
+    return;
+  }
   LoadBuiltinLevel(0);
   ResetLevel();
   if (auto* frame = static_cast<CMainFrame*>(AfxGetMainWnd())) frame->ShowGameBars();

@@ -79,6 +79,8 @@ void CHeadlessWindowSystem::SetLocalTime(const LocalTime& t) {
 
 void CHeadlessWindowSystem::Advance(UINT ms) {
   const std::uint64_t target = m_nowMs + ms;
+  RunPendingTasks();
+  DeliverFinishedTasks();
   for (;;) {
     Timer* next = nullptr;
     for (Timer& t : m_timers)
@@ -256,6 +258,46 @@ int CHeadlessWindowSystem::RunFileDialog(CFileDialog& dialog) {
   --modalDepth;
   return result;
 }
+
+void CHeadlessWindowSystem::RunTask(std::shared_ptr<CBackgroundTask> task) {
+  if (tasksOutOfTime) task->control->Expire();
+  if (!threadedTasks) {
+    m_pendingTasks.push_back(std::move(task));
+    return;
+  }
+  if (!m_workers)
+    m_workers = std::make_unique<CWorkerThreads>([this](std::function<void()> delivery) {
+      std::lock_guard lock(m_finishedMutex);
+      m_finished.push_back(std::move(delivery));
+    });
+  m_workers->Run(std::move(task));
+}
+
+void CHeadlessWindowSystem::RunPendingTasks() {
+  while (!m_pendingTasks.empty()) {
+    const std::shared_ptr<CBackgroundTask> task = std::move(m_pendingTasks.front());
+    m_pendingTasks.pop_front();
+    // A task cancelled before it started never runs; its delivery would drop the answer anyway.
+    if (task->control->Cancelled()) continue;
+    task->deliver(task->work(*task->control));
+  }
+}
+
+void CHeadlessWindowSystem::DeliverFinishedTasks() {
+  std::vector<std::function<void()>> finished;
+  {
+    std::lock_guard lock(m_finishedMutex);
+    finished.swap(m_finished);
+  }
+  for (const auto& delivery : finished) delivery();
+}
+
+void CHeadlessWindowSystem::WaitForTasks() {
+  if (m_workers) m_workers->WaitIdle();
+  DeliverFinishedTasks();
+}
+
+void CHeadlessWindowSystem::SetBusyPointer(CWnd&, bool busy) { busyPointer = busy; }
 
 void CHeadlessWindowSystem::Beep(UINT type) { beeps.push_back(type); }
 

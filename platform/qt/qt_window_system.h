@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/background.h"
 #include "platform/window_system.h"
 
 class QObject;
@@ -38,6 +39,8 @@ class CQtWindowSystem : public CWindowSystem {
   int RunMessageBox(const std::string& text, const std::string& caption, UINT type) override;
   int RunDialog(CDialog& dialog) override;
   int RunFileDialog(CFileDialog& dialog) override;
+  void RunTask(std::shared_ptr<CBackgroundTask> task) override;
+  void SetBusyPointer(CWnd& wnd, bool busy) override;
   void Beep(UINT type) override;
   CPixels LoadPicture(UINT id) override;
   LocalTime Now() override;
@@ -63,4 +66,6 @@ class CQtWindowSystem : public CWindowSystem {
   int m_quitCode = 0;
   void* m_sound = nullptr;  // the sound-theme context, made on the first beep
   bool m_soundTried = false;
+  // Last: its threads are cancelled and joined before the hooks their answers are posted to go.
+  std::unique_ptr<CWorkerThreads> m_workers;
 };
