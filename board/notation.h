@@ -3,6 +3,7 @@
 // layouts and moves back to text. Shared by the game and the level tool.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,9 +36,11 @@ struct TextLevel {
 // feed, carriage return and form feed. A byte-order mark is allowed.
 bool IsPlainText(std::span<const std::uint8_t> bytes);
 
-// Every level block of a text, fitting or not. Lines that are not rows (blank lines, titles,
-// comments, free text) separate blocks; a "Title:" line and our own limit comment belong to the
-// block after them, a line of moves to the block before it.
+// Every level block of a text, fitting or not, in the file's order. Lines that are not rows (blank
+// lines, titles, comments, free text) separate blocks; a block of nothing but walls and the outside
+// is no level. A "Title:" line and our own limit comment belong to the block after them, a line of
+// moves to the level before it. Time linear in the text; memory for one block at a time.
+void ReadLevelText(std::string_view text, const std::function<void(TextLevel&&)>& onLevel);
 std::vector<TextLevel> ReadLevelText(std::string_view text);
 
 // A layout's rules as the game plays it: known codes 0..6, one man, closed by walls, as many goals
@@ -54,5 +57,6 @@ std::string WriteLevelText(const BoardGrid& layout, std::int32_t stepLimit, std:
 // The moves of a history (records 1 .. top / 3 - 1) as u d l r and U D L R.
 std::string MovesAsText(std::span<const std::int32_t> history, std::int32_t top);
 
-// Spells out run lengths ("3r" -> "rrr") of a line of moves; nothing when it holds anything else.
+// Spells out run lengths ("3r" -> "rrr") of a line of moves; nothing when it holds anything else or
+// more moves than the longest step limit.
 std::optional<std::string> ReadMoves(std::string_view line);

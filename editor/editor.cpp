@@ -17,10 +17,6 @@ void CVekView::OnEditLevel() {
   m_bEditMode = true;
   EndPlayHelp();
   EndLevelCheck();
-  // The editor takes over from the game in play: a solve or a step past the limit that its tick has
-  // not announced yet belonged to that game, as when another game is opened.
-  m_bSolvedPending = false;
-  m_bOverLimit = false;
   // Before any level has been played the canvas starts empty; otherwise it is the level in play.
   if (!m_bPlaying) {
     g_stepLimit = NEW_LEVEL_STEP_LIMIT;

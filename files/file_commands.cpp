@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "files/level_set_format.h"
-#include "files/saved_game_format.h"
+#include "formats/level_set_format.h"
+#include "formats/saved_game_format.h"
 #include "platform/app.h"
 #include "platform/file.h"
 #include "platform/misc.h"
@@ -41,9 +41,23 @@ void ReportRefusedFile(const std::filesystem::path& path, const char* whatItIsNo
 LevelRecord CurrentLevel() { return {g_stepLimit, g_levelMap}; }
 
 CMainFrame* MainFrame() { return static_cast<CMainFrame*>(AfxGetMainWnd()); }
+
+// A game is played on by one man: a board painted with none or several is not saved, and the player
+// is told why.
+bool HasOneManOrSaysWhy(const BoardGrid& board) {
+  const auto men = std::count_if(board.begin(), board.end(), IsMan);
+  if (men == 1) return true;
+  AfxMessageBox(men == 0 ? std::string("不能存档：棋盘上没有人。")
+                         : AfxFormat("不能存档：棋盘上有%d个人，只能有一个。", static_cast<int>(men)),
+                MB_OK | MB_ICONEXCLAMATION);
+  return false;
+}
 }  // namespace
 
 void CVekView::OnFileSave() {
+  // In the editor the man's position is the cursor: the game is saved with the one man the board
+  // shows, and a board with none or several holds no game to play on.
+  if (m_bEditMode && !HasOneManOrSaysWhy(m_board)) return;
   const std::optional<std::filesystem::path> path = AskForPath(false, DefaultGameName(m_levelIndex));
   if (!path) return;
   SavedGame game;
@@ -57,20 +71,11 @@ void CVekView::OnFileSave() {
   game.manY = m_manY;
   game.sound = m_bSound;
   game.canUndo = m_bCanUndo;
-  // In the editor the man's position is the cursor: the game is saved with the man the board shows,
-  // and with its undo only while the last move's cells show what it left there: the man, open floor
-  // where he came from, the crate it pushed (an undo over paint would take a crate away or add one).
-  // A board whose man was painted over gets him back where the last move left him (or started him,
-  // with no move to take back), so the game reopens with the man where the board shows him.
   if (m_bEditMode) {
-    if (!FindMan(m_board, game.manX, game.manY)) {
-      const CellChange& man = m_bCanUndo ? m_lastMove.manTo : m_lastMove.manFrom;
-      if (man.x > 0 && InsideGrid(man.x, man.y)) {
-        game.manX = man.x;
-        game.manY = man.y;
-        game.board[static_cast<std::size_t>(CellIndex(man.x, man.y))] = TILE_MAN_UP;
-      }
-    }
+    FindMan(m_board, game.manX, game.manY);  // no tick paints: the board is the one just checked
+    // The undo is kept only while the last move's cells show what it left there: the man, open floor
+    // where he came from, the crate it pushed (taken back over paint it would take a crate away or
+    // add one).
     const auto shows = [&](const CellChange& c, bool (*is)(TileCode)) {
       return InsideGrid(c.x, c.y) && is(game.board[static_cast<std::size_t>(CellIndex(c.x, c.y))]);
     };
@@ -157,9 +162,9 @@ void CVekView::OpenFile(const std::filesystem::path& path) {
   m_bHasMoved = true;
   m_levelIndex = g_levelIndex;
   m_bPlaying = true;
-  // A game saved between the step past its limit and the tick that restarts it restarts at the next
-  // tick, as it would have; a solution replays whatever its count.
-  m_bOverLimit = !game.solution && m_steps > g_stepLimit;
+  // A game saved past its limit opens quietly: its next step, or a blocked key, finds the count past
+  // the limit again and the tick restarts the level, as in play.
+  m_bOverLimit = false;
   m_bSolvedPending = false;  // a solved move not yet announced belonged to the game just replaced
   m_bInputReady = true;
   m_bEditMode = false;
@@ -170,8 +175,6 @@ void CVekView::OpenFile(const std::filesystem::path& path) {
   ShowLimitPane();
   ShowStepsPane(true);
   RedrawBoard();
-  // Keys wait for that tick, as they did after the step past the limit.
-  if (m_bOverLimit) m_bInputReady = false;
 }
 
 void CVekView::OnSaveLevel() {

@@ -122,6 +122,10 @@ void CFrameWnd::DispatchKeyDown(UINT key, UINT repeat, UINT flags) {
   if (m_view) m_view->OnKeyDown(key, repeat, flags);
 }
 
+void CFrameWnd::DispatchOtherInput() {
+  if (m_view) m_view->OnOtherInput();
+}
+
 void CFrameWnd::UpdateCommandUI(UINT id) {
   const CommandState state = QueryCommandState(id);
   const auto it = m_lastStates.find(id);

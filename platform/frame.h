@@ -64,6 +64,8 @@ class CFrameWnd : public CWnd {
   bool TranslateAccelerator(UINT key, UINT modifiers);
   // A key that no accelerator took goes to the view.
   void DispatchKeyDown(UINT key, UINT repeat = 1, UINT flags = 0);
+  // Input in the frame that no other message carries goes to the view.
+  void DispatchOtherInput();
   // The enabling pass of a menu popup about to open.
   void OnInitMenuPopup(const PopupDef& popup);
   // The idle pass: toolbar buttons and status panes.

@@ -72,6 +72,8 @@ class CWindowSystem {
   virtual void SetBusyPointer(CWnd& wnd, bool busy) = 0;
 
   virtual void Beep(UINT type) = 0;
+  // The busy pointer over the program's windows, or the usual one again.
+  virtual void SetBusyCursor(bool busy) = 0;
   // A picture resource decoded to pixels; empty if it cannot be loaded.
   virtual CPixels LoadPicture(UINT id) = 0;
   virtual LocalTime Now() = 0;

@@ -39,6 +39,12 @@ class CWnd : public CCmdTarget {
   virtual void OnLButtonUp(UINT nFlags, CPoint point);
   virtual void OnRButtonDown(UINT nFlags, CPoint point);
   virtual void OnMouseMove(UINT nFlags, CPoint point);
+  // The second press of a double click; by default a press like the first.
+  virtual void OnLButtonDblClk(UINT nFlags, CPoint point);
+  // Input that reaches none of the messages above: a key with no virtual-key code (a modifier alone,
+  // a key of no code of ours), a key a menu takes by its mnemonic, a click or a wheel turn outside
+  // the view or with another button. By default nothing.
+  virtual void OnOtherInput();
 
   // Background work (platform/background.h): `work` runs on a worker thread until it is done, it is
   // cancelled, or `budgetMs` have passed (its control says which); its result then arrives here, on the

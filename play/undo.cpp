@@ -23,7 +23,11 @@ void CVekView::OnUndo() {
   }
   ShowStepsPane();
   g_historyTop -= 3;
-  if (m_bEditMode) RedrawCursorCells();
+  // The tick does not draw the editor's board: its cells are drawn now, so the window shows the board.
+  if (m_bEditMode) {
+    RedrawCursorCells();
+    RedrawCellsOutOfStep();
+  }
   EndPlayHelp();
 }
 

@@ -13,7 +13,7 @@
 #include "board/catalogue.h"
 #include "board/history.h"
 #include "board/tiles.h"
-#include "files/level_set_format.h"
+#include "formats/level_set_format.h"
 #include "platform/dc.h"
 #include "platform/wnd.h"
 #include "play/paths.h"
@@ -45,6 +45,8 @@ class CVekView : public CView {
   void OnLButtonUp(UINT nFlags, CPoint point) override;
   void OnRButtonDown(UINT nFlags, CPoint point) override;
   void OnMouseMove(UINT nFlags, CPoint point) override;
+  void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+  void OnOtherInput() override;
 
   // Level start and choice (play/level.cpp).
   void ResetLevel();

@@ -195,8 +195,14 @@ void CHeadlessWindowSystem::StopTimer(UINT timerId) {
   std::erase_if(m_timers, [timerId](const Timer& t) { return t.id == timerId; });
 }
 
+void CHeadlessWindowSystem::SetBusyCursor(bool busy) {
+  if (busy && !busyCursor) ++busyCursorTimes;
+  busyCursor = busy;
+}
+
 int CHeadlessWindowSystem::RunMessageBox(const std::string& text, const std::string& caption, UINT type) {
   modals.push_back(MakeRecord(ModalAnswer::Kind::Message, caption, text, type));
+  modals.back().busyCursor = busyCursor;
   ++modalDepth;
   const ModalRecord shown = modals.back();
   const std::optional<ModalAnswer> answer = TakeAnswer(shown, caption + ": " + text);

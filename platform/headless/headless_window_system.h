@@ -46,6 +46,7 @@ struct ModalRecord {
   std::string initialDir;
   // Dialogs: each field's text when the dialog opened.
   std::map<int, std::string> fieldsShown;
+  bool busyCursor = false;  // the busy pointer was showing when it opened
 };
 
 struct Invalidation {
@@ -101,6 +102,9 @@ class CHeadlessWindowSystem : public CWindowSystem {
   std::vector<UINT> beeps;
   std::vector<Invalidation> invalidations;
   std::vector<ModalRecord> modals;
+  // The pointer: busy now, and how many times it turned busy.
+  bool busyCursor = false;
+  int busyCursorTimes = 0;
   std::vector<int> dialogFocusSelects;  // control ids focused with their text selected
   std::map<std::string, std::string> settings;
   std::string settingsOrganisation, settingsApplication;
@@ -137,6 +141,7 @@ class CHeadlessWindowSystem : public CWindowSystem {
   void RunTask(std::shared_ptr<CBackgroundTask> task) override;
   void SetBusyPointer(CWnd& wnd, bool busy) override;
   void Beep(UINT type) override;
+  void SetBusyCursor(bool busy) override;
   CPixels LoadPicture(UINT id) override;
   LocalTime Now() override;
   void SetSettingsScope(const std::string& organisation, const std::string& application) override;

@@ -6,12 +6,12 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTranslator>
@@ -31,6 +31,7 @@
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_keys.h"
 #include "platform/qt/qt_pictures.h"
+#include "platform/qt/qt_settings.h"
 #include "platform/wnd.h"
 
 namespace {
@@ -97,10 +98,17 @@ class CQtWindowSystem::Hooks : public QObject {
 
   bool eventFilter(QObject* receiver, QEvent* event) override {
     const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
     if (g_current != m_owner) return false;
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::Wheel) {
+      OtherClick(receiver, event);
+      return false;
+    }
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
     CFrameWnd* frame = KeyboardFrameFor(receiver);
     if (!frame) return false;
+    // Every key is input for the view, also one that Qt takes for a menu's mnemonic before it is
+    // pressed, or one with no code of ours.
+    frame->DispatchOtherInput();
     auto* key = static_cast<QKeyEvent*>(event);
     const UINT vk = VirtualKeyFromQt(key->key());
     if (vk == 0) return false;
@@ -117,6 +125,20 @@ class CQtWindowSystem::Hooks : public QObject {
     if ((mods & MOD_ALT) && vk >= 'A' && vk <= 'Z') return false;
     frame->DispatchKeyDown(vk, static_cast<UINT>(std::max(1, key->count())), key->isAutoRepeat() ? kKeyWasDown : 0);
     return true;
+  }
+
+  // A click or wheel turn in a frame that the view's own button messages do not carry: anywhere
+  // outside the view (bars, gaps, the menu bar), or with another button or the wheel on it.
+  static void OtherClick(QObject* receiver, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget) return;
+    auto* window = dynamic_cast<QtFrameWindow*>(widget->window());
+    if (!window || !window->frame) return;
+    if (event->type() != QEvent::Wheel && widget == window->viewWidget) {
+      const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+      if (button == Qt::LeftButton || button == Qt::RightButton) return;
+    }
+    window->frame->DispatchOtherInput();
   }
 
   void Idle() {
@@ -365,6 +387,12 @@ void CQtWindowSystem::SetBusyPointer(CWnd& wnd, bool busy) {
 
 // ---- Small services ----
 
+// On X11 the pointer changes at once (the window system sends it without waiting for the loop).
+void CQtWindowSystem::SetBusyCursor(bool busy) {
+  if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+  else QApplication::restoreOverrideCursor();
+}
+
 void CQtWindowSystem::Beep(UINT) {
 #ifdef VEK_HAVE_CANBERRA
   if (!m_soundTried) {
@@ -400,27 +428,27 @@ LocalTime CQtWindowSystem::Now() {
 }
 
 void CQtWindowSystem::SetSettingsScope(const std::string& organisation, const std::string& application) {
-  if (m_settings) m_settings->sync();
+  if (m_settings) m_settings->Flush();
   m_settings.reset();
   m_organisation = organisation;
   m_application = application;
 }
 
-QSettings& CQtWindowSystem::Settings() {
-  if (!m_settings) m_settings = std::make_unique<QSettings>(Utf8(m_organisation), Utf8(m_application));
+QtSettingsFile& CQtWindowSystem::Settings() {
+  if (!m_settings) m_settings = std::make_unique<QtSettingsFile>(QtSettingsFile::PathFor(Utf8(m_organisation), Utf8(m_application)));
   return *m_settings;
 }
 
 std::string CQtWindowSystem::ReadSetting(const std::string& section, const std::string& key) {
-  return Settings().value(Utf8(section + "/" + key)).toString().toStdString();
+  return Settings().Value(Utf8(section + "/" + key)).toStdString();
 }
 
 void CQtWindowSystem::WriteSetting(const std::string& section, const std::string& key, const std::string& value) {
-  Settings().setValue(Utf8(section + "/" + key), Utf8(value));
+  Settings().SetValue(Utf8(section + "/" + key), Utf8(value));
 }
 
 void CQtWindowSystem::FlushSettings() {
-  if (m_settings) m_settings->sync();
+  if (m_settings) m_settings->Flush();
 }
 
 int CQtWindowSystem::RunMessageLoop() {

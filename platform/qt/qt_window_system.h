@@ -9,7 +9,7 @@
 #include "platform/window_system.h"
 
 class QObject;
-class QSettings;
+class QtSettingsFile;
 class QTimer;
 
 class CQtWindowSystem : public CWindowSystem {
@@ -42,6 +42,7 @@ class CQtWindowSystem : public CWindowSystem {
   void RunTask(std::shared_ptr<CBackgroundTask> task) override;
   void SetBusyPointer(CWnd& wnd, bool busy) override;
   void Beep(UINT type) override;
+  void SetBusyCursor(bool busy) override;
   CPixels LoadPicture(UINT id) override;
   LocalTime Now() override;
   void SetSettingsScope(const std::string& organisation, const std::string& application) override;
@@ -60,8 +61,8 @@ class CQtWindowSystem : public CWindowSystem {
   std::map<UINT, QObject*> m_timers;
   UINT m_nextTimerId = 1;
   std::string m_organisation, m_application;
-  std::unique_ptr<QSettings> m_settings;  // the settings file, read once, written on flushing
-  QSettings& Settings();
+  std::unique_ptr<QtSettingsFile> m_settings;  // the settings file, read once, written on flushing
+  QtSettingsFile& Settings();
   bool m_quitRequested = false;
   int m_quitCode = 0;
   void* m_sound = nullptr;  // the sound-theme context, made on the first beep

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPainter>
@@ -240,6 +241,8 @@ QApplication& EnsureApp() {
     app = new QApplication(argc, argv);
     static QTemporaryDir settingsFolder;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    // The game finds its own settings file where Qt would: in the user's settings folder.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsFolder.path()));
   }
   return *app;
 }

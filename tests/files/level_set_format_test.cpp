@@ -1,7 +1,7 @@
 // The level-set bytes: whole records, a final record cut short, foreign codes, and the wrap-around.
 #include <gtest/gtest.h>
 
-#include "files/level_set_format.h"
+#include "formats/level_set_format.h"
 #include "tests/files/file_bytes.h"
 #include "tests/support/bench.h"
 

@@ -94,7 +94,7 @@ TEST(QtGameFiles, ATextCollectionOpensWithOneMessageAboutTheLevelsItSkips) {
       ASSERT_TRUE(box);
       EXPECT_EQ(box->icon(), QMessageBox::Information);
       EXPECT_EQ(box->text(), QDir(folder.path()).absoluteFilePath("levels.txt") +
-                                 QString::fromUtf8(" 中有2关，这里可以玩其中的1关，跳过了1关：\n人站在目标上：第2关"));
+                                 QString::fromUtf8("\n中有2关，这里可以玩其中的1关，跳过了1关：\n人站在目标上：第2关"));
       ASSERT_EQ(box->buttons().size(), 1);
       box->buttons().front()->click();
     });

@@ -5,7 +5,7 @@
 
 #include "board/catalogue.h"
 #include "board/history.h"
-#include "files/level_set_format.h"
+#include "formats/level_set_format.h"
 #include "tests/files/temp_folder.h"
 
 namespace {
@@ -103,17 +103,30 @@ bool ManWhereDrawn(const CVekView& v) {
   return InsideGrid(v.m_manX, v.m_manY) && IsMan(v.m_board[CellIndex(v.m_manX, v.m_manY)]);
 }
 
+bool FitsGoalMap(const CVekView& v, int cell, TileCode tile) {
+  const bool goal = v.m_goalMap[static_cast<std::size_t>(cell)] == TILE_GOAL;
+  const bool showsGoal = tile == TILE_GOAL || tile == TILE_CRATE_ON_GOAL;
+  return goal ? showsGoal || IsMan(tile) : !showsGoal;
+}
+
 // The first cell whose tile does not fit the goal map (a goal shows a goal, a crate on it or the
 // man; any other cell neither of the first two), or -1.
 int FirstCellOffItsGoal(const CVekView& v) {
-  for (int i = 0; i < BOARD_CELLS; ++i) {
-    const TileCode tile = v.m_board[static_cast<std::size_t>(i)];
-    const bool goal = v.m_goalMap[static_cast<std::size_t>(i)] == TILE_GOAL;
-    const bool showsGoal = tile == TILE_GOAL || tile == TILE_CRATE_ON_GOAL;
-    if (goal ? !(showsGoal || IsMan(tile)) : showsGoal) return i;
-  }
+  for (int i = 0; i < BOARD_CELLS; ++i)
+    if (!FitsGoalMap(v, i, v.m_board[static_cast<std::size_t>(i)])) return i;
   return -1;
 }
+
+// Whether the tiles an undo would put back fit the goal map too: the man hides the tile of his cell,
+// which may be a goal painted in the editor, and an undo brings it back exactly.
+bool UndoFitsGoalMap(const CVekView& v) {
+  if (!v.m_bCanUndo) return true;
+  for (const CellChange& c : {v.m_lastMove.manTo, v.m_lastMove.crateTo})
+    if (c.x != 0 && InsideGrid(c.x, c.y) && !FitsGoalMap(v, CellIndex(c.x, c.y), c.tile)) return false;
+  return true;
+}
+
+bool IsArrow(UINT key) { return key >= VK_LEFT && key <= VK_DOWN; }
 
 }  // namespace
 
@@ -161,6 +174,7 @@ std::optional<ModalAnswer> SoakSession::Answer(const ModalRecord& shown) {
     case SoakAnswer::Kind::File: break;
   }
   const std::filesystem::path path = m_folder / a.text;
+  if (shown.open) m_limitUntested = true;
   // What the game writes is what it must read back: its state as the dialog closes, after the wait.
   return ChooseFile(path, [this, wait, path, shown] {
     if (wait) wait();
@@ -175,19 +189,29 @@ void SoakSession::NoteSave(const ModalRecord& shown, const std::filesystem::path
     m_levels.push_back({path, length});
   } else {
     const CVekView& v = m_bench.view();
-    m_saves.push_back({path, CarriedState(v, v.m_bSolutionSaved), v.m_bEditMode});
+    SavedGame expected = CarriedState(v, v.m_bSolutionSaved);
+    // In the editor the man's position is the cursor: the game is saved with the one man the board
+    // shows, and a board with none or several is refused.
+    if (v.m_bEditMode && (Count(v.m_board, IsMan) != 1 || !FindMan(v.m_board, expected.manX, expected.manY))) return;
+    m_saves.push_back({path, expected, v.m_bEditMode});
   }
 }
 
 // Typed moves are checked after each one's tick: a restart or the next level between two of them begins
 // the level afresh, and what it holds then is what it keeps.
 SoakFailure SoakSession::Perform(const SoakAction& action) {
+  const CVekView& v = m_bench.view();
+  const bool inPlay = v.m_bPlaying && !v.m_bEditMode && !v.m_bReplay;
   switch (action.kind) {
-    case SoakAction::Kind::Key: m_bench.Key(action.code, action.modifiers); break;
+    case SoakAction::Kind::Key:
+      if (inPlay && IsArrow(action.code) && action.modifiers == MOD_NONE) m_limitUntested = false;
+      m_bench.Key(action.code, action.modifiers);
+      break;
     case SoakAction::Kind::Command: m_bench.Command(action.code); break;
     case SoakAction::Kind::Clock: m_bench.Advance(action.code); break;
     case SoakAction::Kind::Keys:
       for (std::size_t i = 0; i < action.moves.size(); ++i) {
+        if (v.m_bPlaying && !v.m_bEditMode && !v.m_bReplay) m_limitUntested = false;
         m_bench.Key(KeyOfMove(action.moves[i]));
         m_bench.Tick();
         if (i + 1 == action.moves.size()) break;  // the last one is checked with the whole action
@@ -229,14 +253,17 @@ SoakFailure SoakSession::Run(SoakAction& action, const Chooser& chooser, const A
   return {};
 }
 
-// No file the game wrote is refused. One refusal is right: the next level of a set whose file has
-// since been saved over with a game, whose bytes are no level records.
+// No file the game wrote is refused. Two refusals are right: the next level of a set whose file has
+// since been saved over with a game, whose bytes are no level records; and the next level of the set
+// that a level save holds open while it asks for the limit (a solve announced behind that dialog).
 SoakFailure SoakSession::CheckMessages() {
   const std::string& set = m_bench.view().m_levelFilePath;
   const bool setIsAGame = !set.empty() && HasSavedGameSignature(ReadBytes(set));
+  const bool setHeldOpen = std::any_of(m_levels.begin(), m_levels.end(), [&](const PendingLevel& l) { return l.path.string() == set; });
   for (const ModalRecord& m : m_bench.ws.modals) {
     if (m.kind != ModalAnswer::Kind::Message || (m.type & MB_ICONMASK) != MB_ICONSTOP) continue;
     if (setIsAGame && m.text.starts_with(set + " 已损坏，或者不是关卡文件")) continue;
+    if (setHeldOpen && m.text == set + " 正被使用，无法访问。") continue;
     return Fail(SoakFault::ErrorMessage, m.caption + ": " + m.text);
   }
   return {};
@@ -278,6 +305,7 @@ SoakFailure SoakSession::ReopenSaves() {
     b.ws.modals.clear();
     b.ws.QueueAnswer(ChooseFile(save.path));
     b.Command(ID_FILE_OPEN);
+    m_limitUntested = true;
     if (SoakFailure f = CheckMessages()) return Fail(SoakFault::RoundTrip, "reopening " + name + ": " + f.what);
     const CVekView& v = b.view();
     const SavedGame& e = save.expected;
@@ -291,13 +319,11 @@ SoakFailure SoakSession::ReopenSaves() {
     if (now.sound != e.sound) return differs("sound setting");
     if (now.history != e.history) return differs("history");
     if (v.m_bReplay != e.solution) return differs("mode");
-    // The editor's board holds its paint and its cursor, not a man, and its undo may no longer fit the
-    // board: what reopens from it is checked as play.
-    if (!save.fromEditor) {
-      if (!e.solution && v.m_bCanUndo != (e.canUndo && e.HistoryTop() > 3)) return differs("undo offer");
-      if (now.board != e.board) return differs("board:\n" + BoardPicture(now.board) + "saved from\n" + BoardPicture(e.board));
-      if (now.manX != e.manX || now.manY != e.manY) return differs("man");
-    }
+    // The editor's undo may no longer fit its paint: the game keeps it only where it does, and what an
+    // undo then does is checked as play.
+    if (!save.fromEditor && !e.solution && v.m_bCanUndo != (e.canUndo && e.HistoryTop() > 3)) return differs("undo offer");
+    if (now.board != e.board) return differs("board:\n" + BoardPicture(now.board) + "saved from\n" + BoardPicture(e.board));
+    if (now.manX != e.manX || now.manY != e.manY) return differs("man");
     m_hasBaseline = false;
   }
   return {};
@@ -315,8 +341,9 @@ SoakFailure SoakSession::TakeBaseline() {
     return Fail(SoakFault::Man, "the man is at " + Cell(v.m_manX, v.m_manY) + " but not drawn there\n" + m_bench.Board());
   m_crates = Count(v.m_board, IsCrate);
   m_goals = v.m_goalMap;
-  m_goalsAgree = FirstCellOffItsGoal(v) < 0;
-  m_stepsWithinLimit = v.m_steps <= g_stepLimit + 1;
+  m_goalsAgree = FirstCellOffItsGoal(v) < 0 && UndoFitsGoalMap(v);
+  // A game opened past its limit takes one step more before its restart.
+  m_stepBound = std::max(g_stepLimit + 1, v.m_steps + (m_limitUntested ? 1 : 0));
   return {};
 }
 
@@ -369,9 +396,9 @@ SoakFailure SoakSession::CheckBoard(bool tickDriven) {
 
 SoakFailure SoakSession::CheckSteps() {
   const CVekView& v = m_bench.view();
-  if (v.m_steps < 0 || (m_stepsWithinLimit && v.m_steps > g_stepLimit + 1))
-    return Fail(SoakFault::Steps, "step count " + std::to_string(v.m_steps) + " outside 0.." + std::to_string(g_stepLimit + 1));
-  if (v.m_steps > g_stepLimit && !v.m_bOverLimit)
+  if (v.m_steps < 0 || v.m_steps > m_stepBound)
+    return Fail(SoakFault::Steps, "step count " + std::to_string(v.m_steps) + " outside 0.." + std::to_string(m_stepBound));
+  if (v.m_steps > g_stepLimit && !v.m_bOverLimit && !m_limitUntested)
     return Fail(SoakFault::Steps, "step count " + std::to_string(v.m_steps) + " past the limit " + std::to_string(g_stepLimit) +
                                       " and no restart pending");
   if (g_historyTop != 3 * (v.m_steps + 1))

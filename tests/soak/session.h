@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "files/saved_game_format.h"
+#include "formats/saved_game_format.h"
 #include "tests/soak/actions.h"
 #include "tests/support/bench.h"
 
@@ -78,5 +78,8 @@ class SoakSession {
   int m_crates = 0;
   BoardGrid m_goals{};
   bool m_goalsAgree = true;        // the board fitted the goal map
-  bool m_stepsWithinLimit = true;  // the count was at most the limit + 1 (a file may carry more)
+  std::int32_t m_stepBound = 0;  // the most steps the level may count: one past the limit or past a file's count
+  // A game was opened and no arrow has reached play since: its count may stand past the limit with no
+  // restart pending, until a step or a blocked key tests it.
+  bool m_limitUntested = false;
 };

@@ -1,107 +1,197 @@
 #include "tools/levels/level_sources.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <sys/stat.h>
 
 #include "board/catalogue.h"
-#include "files/level_set_format.h"
-#include "files/saved_game_format.h"
-#include "files/text_level_set.h"
+#include "formats/level_set_format.h"
+#include "formats/saved_game_format.h"
+#include "formats/text_level_set.h"
 #include "platform/file.h"
 
 namespace {
 
 std::string LevelTitle(int number) { return "第" + std::to_string(number) + "关"; }
 
-std::string ReadError(const CFileException& e) {
-  if (e.m_lOsError != 0) return e.m_strFileName.string() + ": " + std::strerror(e.m_lOsError);
-  return e.ErrorMessage();
+std::string Format(const char* format, auto... values) {
+  char text[160];
+  std::snprintf(text, sizeof text, format, values...);
+  return text;
 }
 
-std::optional<LevelSource> FromSavedGame(const std::vector<std::uint8_t>& bytes, std::string& error) {
-  const SavedGameDecoding decoded = DecodeSavedGame(bytes);
-  if (!decoded.game) {
-    error = "a damaged saved game: " + decoded.error;
-    return std::nullopt;
+// The first cell of a record holding a code the game has no tile for.
+std::string DamagedRecord(std::span<const std::uint8_t> record, std::size_t number) {
+  for (std::size_t cell = 0; 4 + 4 * cell + 4 <= record.size() && cell < BOARD_CELLS; ++cell) {
+    const std::uint8_t* b = record.data() + 4 + 4 * cell;
+    const std::int32_t code = static_cast<std::int32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24);
+    if (code < 0 || code > 13)
+      return Format("record %zu is damaged: cell %zu holds the tile code %d, not one of 0 to 13", number, cell, code);
   }
-  const SavedGame& game = *decoded.game;
-  SourceLevel level{1, LevelTitle(1), game.stepLimit, game.levelMap, {}, LayoutMisfit(game.levelMap)};
-  if (game.solution) level.solution = MovesAsText(game.history, game.HistoryTop());
-  return LevelSource{LevelSource::SavedGame, {level}};
+  return Format("record %zu is damaged", number);
 }
 
-// Every record of a level set; nothing when its first record is not one.
-std::optional<LevelSource> FromLevelSet(const std::vector<std::uint8_t>& bytes, std::string& error) {
-  LevelSource source{LevelSource::LevelSet, {}};
+bool StartsAsUtf16(std::span<const std::uint8_t> b) {
+  if (b.size() >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) return true;
+  const auto ascii = [](std::uint8_t c) { return c >= 0x20 && c < 0x7F; };
+  return b.size() >= 4 && ((ascii(b[0]) && !b[1] && ascii(b[2]) && !b[3]) || (!b[0] && ascii(b[1]) && !b[2] && ascii(b[3])));
+}
+
+// Why the bytes are no text, or nothing.
+std::optional<std::string> NotText(std::span<const std::uint8_t> bytes) {
+  if (StartsAsUtf16(bytes)) return "UTF-16 text; a collection is read as UTF-8";
+  const auto control = std::find_if(bytes.begin(), bytes.end(), [](std::uint8_t b) {
+    return b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f';
+  });
+  if (control == bytes.end()) return std::nullopt;
+  const std::size_t at = static_cast<std::size_t>(control - bytes.begin()) + 1;
+  if (*control == 0) return Format("not text: byte %zu is a zero byte", at);
+  return Format("not text: byte %zu is the control character 0x%02X", at, *control);
+}
+
+bool NamedAsText(const std::filesystem::path& path) {
+  std::string extension = path.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".txt" || extension == ".sok" || extension == ".xsb";
+}
+
+std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// Why the bytes are a level set the game cannot play, from the first damaged record on; nothing when
+// every record is whole. The first record decoded.
+std::optional<std::string> LevelSetDamage(const std::vector<std::uint8_t>& bytes, bool& first) {
   LevelRecord previous;
-  for (std::size_t offset = 0; offset < bytes.size(); offset += LEVEL_RECORD_BYTES) {
-    const std::span<const std::uint8_t> rest(bytes.data() + offset, bytes.size() - offset);
-    const LevelRecordDecoding decoded = DecodeLevelRecord(rest.first(std::min(rest.size(), LEVEL_RECORD_BYTES)), previous);
-    if (!decoded.record) {
-      if (offset == 0) return std::nullopt;
-      error = "record " + std::to_string(source.levels.size() + 1) + " is damaged: " + decoded.error;
-      return std::nullopt;
-    }
+  first = false;
+  for (std::size_t offset = 0, n = 1; offset < bytes.size(); offset += LEVEL_RECORD_BYTES, ++n) {
+    const std::span<const std::uint8_t> record(bytes.data() + offset, std::min(bytes.size() - offset, LEVEL_RECORD_BYTES));
+    const LevelRecordDecoding decoded = DecodeLevelRecord(record, previous);
+    if (!decoded.record) return DamagedRecord(record, n);
+    first = true;
     previous = *decoded.record;
-    const int number = static_cast<int>(source.levels.size()) + 1;
-    source.levels.push_back({number, LevelTitle(number), previous.stepLimit, previous.levelMap, {}, LayoutMisfit(previous.levelMap)});
   }
-  return source;
+  return std::nullopt;
 }
 
-std::optional<LevelSource> FromText(const std::vector<std::uint8_t>& bytes) {
-  if (!IsPlainText(bytes)) return std::nullopt;
-  LevelSource source{LevelSource::Text, {}};
-  for (const TextLevel& level :
-       ReadLevelText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
-    source.levels.push_back({level.number, level.title.empty() ? LevelTitle(level.number) : level.title, level.stepLimit,
-                             level.layout, level.solution, level.misfit});
-  if (source.levels.empty()) return std::nullopt;
-  return source;
+std::string ReadError(int error) {
+  if (error == EISDIR) return "a folder, not a file";
+  return std::strerror(error);
 }
 
 }  // namespace
 
-std::optional<LevelSource> ReadLevelSource(const std::filesystem::path& path, std::string& error) {
-  std::vector<std::uint8_t> bytes;
-  try {
-    bytes = ReadWholeFile(path);
-  } catch (const CFileException& e) {
-    error = ReadError(e);
-    return std::nullopt;
-  }
+std::optional<LevelFile> OpenLevelFile(const std::filesystem::path& path, std::string& error) {
   const std::string name = path.string();
-  if (bytes.empty()) {
-    error = name + ": an empty file";
+  const auto refuse = [&](const std::string& why) -> std::optional<LevelFile> {
+    error = name + ": " + why;
     return std::nullopt;
+  };
+  // The game's own refusals, in words of their cause: a folder, a FIFO or a device.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+    return refuse(S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file (a FIFO, a device or a socket)");
+  LevelFile file;
+  try {
+    file.bytes = ReadFileStart(path, MAX_TEXT_COLLECTION_BYTES + 1);
+  } catch (const CFileException& e) {
+    return refuse(e.m_lOsError != 0 ? ReadError(e.m_lOsError) : "cannot be read");
   }
+  if (file.bytes.empty()) return refuse("an empty file");
+  if (file.bytes.size() > MAX_TEXT_COLLECTION_BYTES)
+    return refuse(Format("larger than %zu MiB, the most the game reads as a collection", MAX_TEXT_COLLECTION_BYTES >> 20));
   // The order the game opens files in: a saved game by its signature, a binary level set, and only
   // then a text collection.
-  std::optional<LevelSource> source;
-  if (HasSavedGameSignature(bytes)) source = FromSavedGame(bytes, error);
-  else if (!(source = FromLevelSet(bytes, error)) && error.empty()) source = FromText(bytes);
-  if (!source && error.empty()) error = "not a level set, a saved game or a text collection of levels";
-  if (!source) error = name + ": " + error;
+  if (HasSavedGameSignature(file.bytes)) {
+    if (!DecodeSavedGame(file.bytes).game) return refuse("a damaged saved game the game refuses to open");
+    file.kind = LevelFile::SavedGame;
+    return file;
+  }
+  bool firstRecord = false;
+  const std::optional<std::string> damage = LevelSetDamage(file.bytes, firstRecord);
+  if (!damage) {
+    file.kind = LevelFile::LevelSet;
+    return file;
+  }
+  if (firstRecord) return refuse(*damage);
+  const std::optional<std::string> notText = NotText(file.bytes);
+  // As in the game: a file is taken for a collection by its name, or by a UTF-16 mark.
+  if (!NamedAsText(path) && !StartsAsUtf16(file.bytes)) return refuse("not a level set, a saved game or a text collection of levels");
+  if (notText) return refuse(*notText);
+  bool any = false;
+  ReadLevelText(AsText(file.bytes), [&](TextLevel&&) { any = true; });
+  if (!any) return refuse("a text with no level in it");
+  file.kind = LevelFile::Text;
+  return file;
+}
+
+LevelFile BuiltinLevelFile() { return {LevelFile::Builtin, {}}; }
+
+void ForEachLevel(const LevelFile& file, const std::function<void(const SourceLevel&)>& visit) {
+  switch (file.kind) {
+    case LevelFile::SavedGame: {
+      const SavedGame game = *DecodeSavedGame(file.bytes).game;
+      SourceLevel level{1, LevelTitle(1), game.stepLimit, game.levelMap, {}, LayoutMisfit(game.levelMap)};
+      if (game.solution) level.solution = MovesAsText(game.history, game.HistoryTop());
+      visit(level);
+      return;
+    }
+    case LevelFile::LevelSet: {
+      LevelRecord previous;
+      for (std::size_t offset = 0, n = 1; offset < file.bytes.size(); offset += LEVEL_RECORD_BYTES, ++n) {
+        const std::span<const std::uint8_t> record(file.bytes.data() + offset,
+                                                   std::min(file.bytes.size() - offset, LEVEL_RECORD_BYTES));
+        previous = *DecodeLevelRecord(record, previous).record;
+        const int number = static_cast<int>(n);
+        visit({number, LevelTitle(number), previous.stepLimit, previous.levelMap, {}, LayoutMisfit(previous.levelMap)});
+      }
+      return;
+    }
+    case LevelFile::Text:
+      ReadLevelText(AsText(file.bytes), [&](TextLevel&& level) {
+        visit({level.number, level.title.empty() ? LevelTitle(level.number) : level.title, level.stepLimit,
+               level.layout, std::move(level.solution), level.misfit});
+      });
+      return;
+    case LevelFile::Builtin:
+      for (int n = 0; n < BUILTIN_LEVEL_COUNT; ++n) {
+        SourceLevel level{n + 1, LevelTitle(n + 1), g_builtinStepLimits[n], {}, g_builtinSolutions[n], Misfit::None};
+        for (int i = 0; i < BOARD_CELLS; ++i) level.layout[static_cast<std::size_t>(i)] = g_builtinLevels[n * BOARD_CELLS + i];
+        level.misfit = LayoutMisfit(level.layout);
+        visit(level);
+      }
+      return;
+  }
+}
+
+std::optional<LevelSource> ReadLevelSource(const std::filesystem::path& path, std::string& error) {
+  const std::optional<LevelFile> file = OpenLevelFile(path, error);
+  if (!file) return std::nullopt;
+  LevelSource source{file->kind, {}};
+  ForEachLevel(*file, [&](const SourceLevel& level) { source.levels.push_back(level); });
   return source;
 }
 
 LevelSource BuiltinLevels() {
-  LevelSource source{LevelSource::Builtin, {}};
-  for (int n = 0; n < BUILTIN_LEVEL_COUNT; ++n) {
-    SourceLevel level{n + 1, LevelTitle(n + 1), g_builtinStepLimits[n], {}, g_builtinSolutions[n], Misfit::None};
-    for (int i = 0; i < BOARD_CELLS; ++i) level.layout[static_cast<std::size_t>(i)] = g_builtinLevels[n * BOARD_CELLS + i];
-    level.misfit = LayoutMisfit(level.layout);
-    source.levels.push_back(level);
-  }
+  LevelSource source{LevelFile::Builtin, {}};
+  ForEachLevel(BuiltinLevelFile(), [&](const SourceLevel& level) { source.levels.push_back(level); });
   return source;
+}
+
+void AppendLevelRecord(std::vector<std::uint8_t>& bytes, const SourceLevel& level) {
+  const auto record = EncodeLevelRecord({level.stepLimit, level.layout});
+  bytes.insert(bytes.end(), record.begin(), record.end());
+}
+
+std::string LevelAsText(const SourceLevel& level) {
+  return WriteLevelText(level.layout, level.stepLimit, level.title, level.solution);
 }
 
 std::vector<std::uint8_t> LevelSetBytes(const std::vector<SourceLevel>& levels) {
   std::vector<std::uint8_t> bytes;
-  for (const SourceLevel& level : levels) {
-    const auto record = EncodeLevelRecord({level.stepLimit, level.layout});
-    bytes.insert(bytes.end(), record.begin(), record.end());
-  }
+  for (const SourceLevel& level : levels) AppendLevelRecord(bytes, level);
   return bytes;
 }
 
@@ -109,7 +199,7 @@ std::string LevelsAsText(const std::vector<SourceLevel>& levels) {
   std::string text;
   for (const SourceLevel& level : levels) {
     if (!text.empty()) text += "\n";
-    text += WriteLevelText(level.layout, level.stepLimit, level.title, level.solution);
+    text += LevelAsText(level);
   }
   return text;
 }

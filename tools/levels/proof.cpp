@@ -1,6 +1,7 @@
 #include "tools/levels/proof.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 
 #include "board/history.h"
@@ -40,6 +41,11 @@ vekgen::SolveResult SearchFor(const vekgen::Grid& grid, int maxSteps, double sec
   }
 }
 
+// The solver numbers the cells a crate can stand on in a byte; a closed level has at most 120.
+bool TooManyCells(const vekgen::Grid& grid) {
+  return std::count_if(grid.begin(), grid.end(), [](std::uint8_t t) { return t >= TILE_FLOOR; }) > 127;
+}
+
 // True when the moves solve the level within `maxSteps`, each a step the rules allow.
 bool Solves(const vekgen::Grid& grid, const std::string& moves, int maxSteps) {
   const vekgen::Geometry geometry(grid);
@@ -50,10 +56,22 @@ bool Solves(const vekgen::Grid& grid, const std::string& moves, int maxSteps) {
 }
 }  // namespace
 
+bool SolutionSolves(const BoardGrid& layout, std::string_view moves, int maxSteps) {
+  const vekgen::Grid grid = SolverGrid(layout);
+  if (static_cast<int>(moves.size()) > maxSteps || TooManyCells(grid)) return false;
+  const vekgen::Geometry geometry(grid);
+  vekgen::Position position = vekgen::startPosition(grid);
+  for (char letter : moves) {
+    // A letter is a direction: a step into a crate pushes it, whichever case it is written in.
+    const char other = static_cast<char>(std::isupper(static_cast<unsigned char>(letter)) ? std::tolower(letter) : std::toupper(letter));
+    if (!vekgen::playLetter(geometry, position, letter) && !vekgen::playLetter(geometry, position, other)) return false;
+  }
+  return vekgen::isSolved(geometry, position);
+}
+
 Proof ProveLevel(const BoardGrid& layout, int maxSteps, double budgetSeconds) {
   const vekgen::Grid grid = SolverGrid(layout);
-  // The solver numbers the cells a crate can stand on in a byte; a closed level has at most 120.
-  if (std::count_if(grid.begin(), grid.end(), [](std::uint8_t t) { return t >= TILE_FLOOR; }) > 127) return {};
+  if (TooManyCells(grid)) return {};
   // The search is complete up to the limit: when it ends without a solution, there is none.
   const vekgen::SolveResult result = SearchFor(grid, maxSteps, budgetSeconds);
   if (result.solved && Solves(grid, result.solution, maxSteps))

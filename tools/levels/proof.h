@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "board/tiles.h"
 
@@ -14,6 +15,10 @@ struct Proof {
 // Searches for a shortest solution of at most `maxSteps` steps, giving up after about `budgetSeconds`
 // (at least one short run of the solver).
 Proof ProveLevel(const BoardGrid& layout, int maxSteps, double budgetSeconds);
+
+// True when the moves, each a step the game allows, solve the level within `maxSteps`. Letters are
+// directions, as the game's keys: a step into a crate pushes it, whichever case it is written in.
+bool SolutionSolves(const BoardGrid& layout, std::string_view moves, int maxSteps);
 
 // The limit a set gets from a solution of `steps` steps: a quarter more, rounded up to tens, at most
 // the most the history holds.

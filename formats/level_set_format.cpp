@@ -1,8 +1,8 @@
-#include "files/level_set_format.h"
+#include "formats/level_set_format.h"
 
 #include <algorithm>
 
-#include "files/little_endian.h"
+#include "formats/little_endian.h"
 #include "platform/resources.h"
 
 std::array<std::uint8_t, LEVEL_RECORD_BYTES> EncodeLevelRecord(const LevelRecord& record) {

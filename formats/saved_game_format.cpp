@@ -1,8 +1,8 @@
-#include "files/saved_game_format.h"
+#include "formats/saved_game_format.h"
 
 #include <algorithm>
 
-#include "files/little_endian.h"
+#include "formats/little_endian.h"
 #include "platform/resources.h"
 
 namespace {
