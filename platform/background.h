@@ -23,8 +23,8 @@ class CTaskControl {
   bool PastDeadline() const { return Clock::now() >= m_deadline; }
   bool ShouldStop() const { return Cancelled() || PastDeadline(); }
   Clock::time_point Deadline() const { return m_deadline; }
-  // Before the task starts: its time is up already (a test bench playing a machine too slow for it).
-  void Expire() { m_deadline = Clock::time_point::min(); }
+  // Before the task starts, a test bench may bring its deadline forward (to play a slower machine).
+  void SetDeadline(Clock::time_point deadline) { m_deadline = deadline; }
   // For a search that polls a flag of its own.
   const std::atomic<bool>& CancelFlag() const { return m_cancelled; }
 

@@ -265,8 +265,15 @@ int CHeadlessWindowSystem::RunFileDialog(CFileDialog& dialog) {
   return result;
 }
 
+namespace {
+void LimitTime(CTaskControl& control, bool outOfTime, UINT capMs) {
+  const auto now = CTaskControl::Clock::now();
+  if (outOfTime) control.SetDeadline(CTaskControl::Clock::time_point::min());
+  else if (capMs > 0) control.SetDeadline(std::min(control.Deadline(), now + std::chrono::milliseconds(capMs)));
+}
+}  // namespace
+
 void CHeadlessWindowSystem::RunTask(std::shared_ptr<CBackgroundTask> task) {
-  if (tasksOutOfTime) task->control->Expire();
   if (!threadedTasks) {
     m_pendingTasks.push_back(std::move(task));
     return;
@@ -276,6 +283,7 @@ void CHeadlessWindowSystem::RunTask(std::shared_ptr<CBackgroundTask> task) {
       std::lock_guard lock(m_finishedMutex);
       m_finished.push_back(std::move(delivery));
     });
+  LimitTime(*task->control, tasksOutOfTime, taskTimeCapMs);
   m_workers->Run(std::move(task));
 }
 
@@ -285,6 +293,7 @@ void CHeadlessWindowSystem::RunPendingTasks() {
     m_pendingTasks.pop_front();
     // A task cancelled before it started never runs; its delivery would drop the answer anyway.
     if (task->control->Cancelled()) continue;
+    LimitTime(*task->control, tasksOutOfTime, taskTimeCapMs);
     task->deliver(task->work(*task->control));
   }
 }

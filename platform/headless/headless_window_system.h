@@ -86,9 +86,11 @@ class CHeadlessWindowSystem : public CWindowSystem {
   // the test's thread and delivers its result before that advance's timers fire: exact, whatever the
   // machine. With `threadedTasks` set before the task starts it runs on a worker thread at once, and
   // what has finished is delivered at each advance (WaitForTasks lets the running ones finish first).
-  // With `tasksOutOfTime` every task starts with its time already up.
+  // With `tasksOutOfTime` every task starts with its time already up; with `taskTimeCapMs` above 0 no
+  // task has longer than that from when it starts.
   bool threadedTasks = false;
   bool tasksOutOfTime = false;
+  UINT taskTimeCapMs = 0;
   std::size_t PendingTasks() const { return m_pendingTasks.size(); }
   void RunPendingTasks();
   void WaitForTasks();
