@@ -46,9 +46,9 @@ class DeadPushTest {
   DeadPushTest& operator=(const DeadPushTest&) = delete;
 
   const BoardGrid& GoalMap() const { return m_goalMap; }
-  // The cells of the crates that can no longer reach a goal after the crate pushed to `pushed`: that
-  // crate in a dead square, or the frozen group it belongs to when a crate of it stands off a goal.
-  // Empty when the push left nothing the test can see.
+  // The cells of the crates that can no longer reach a goal (a dead square, a frozen group with a crate
+  // off a goal), when the crate pushed to `pushed` is one of them; empty when the push left nothing
+  // the test can see.
   std::vector<int> StuckCrates(const BoardGrid& board, int pushed) const;
 
   struct Tables;

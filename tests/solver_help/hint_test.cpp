@@ -68,15 +68,17 @@ TEST(Hint, SaysWhenThePositionCannotBeSolvedWithinTheStepsLeft) {
   }
 }
 
+// A level the search needs more than a moment for, on a machine with no time for it.
 TEST(Hint, SaysWhenNoneWasFoundWithinTheTime) {
   Bench b;
   b.ws.tasksOutOfTime = true;
-  b.Command(ID_FILE_NEW);
+  b.ws.QueueAnswer(TypeAndOk(IDC_LEVEL_NUMBER, "40"));
+  b.Command(ID_SELECT_LEVEL);
   b.ws.QueueAnswer(PressOk());
   b.Command(ID_HINT);
   b.Tick();
-  ASSERT_EQ(b.ws.modals.size(), 1u);
-  EXPECT_EQ(b.ws.modals[0].text, "在限定的时间内没有找到过关的解法。");
+  ASSERT_EQ(b.ws.modals.size(), 2u);
+  EXPECT_EQ(b.ws.modals[1].text, "在限定的时间内没有找到过关的解法。");
 }
 
 // Every input that changes the position or the level ends the search: no answer comes, the pointer and

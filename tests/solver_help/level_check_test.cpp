@@ -12,10 +12,12 @@ namespace {
 const std::initializer_list<const char*> kThreePushes = {"1111111", "1642231", "1111111"};
 
 // The check's answer on a canvas painted as these rows.
-std::vector<ModalRecord> CheckCanvas(std::initializer_list<const char*> rows, bool outOfTime = false) {
+std::vector<ModalRecord> CheckCanvas(const BoardGrid& canvas, bool outOfTime = false) {
   Bench b;
   b.ws.tasksOutOfTime = outOfTime;
-  b.StartLevel(rows, 100);
+  g_levelMap = canvas;
+  g_stepLimit = 100;
+  b.Command(ID_FILE_NEW);
   b.Command(ID_EDIT_LEVEL);
   b.ws.QueueAnswer(PressOk());
   EXPECT_TRUE(b.Command(ID_CHECK_LEVEL));
@@ -26,18 +28,20 @@ std::vector<ModalRecord> CheckCanvas(std::initializer_list<const char*> rows, bo
 }
 
 TEST(CheckLevel, AnswersForSolvableUnsolvableAndUndecidedCanvases) {
+  LoadBuiltinLevel(39);  // a level the search needs more than a moment for
+  const BoardGrid hard = g_levelMap;
   const struct {
     const char* what;
-    std::initializer_list<const char*> rows;
+    BoardGrid canvas;
     bool outOfTime;
     const char* text;
   } cases[] = {
-      {"solvable", kThreePushes, false, "这一关可以过关，最短的解法要3步。"},
-      {"a crate that can reach no goal", {"111111", "132221", "126241", "111111"}, false, "这一关在3000步内不能过关。"},
-      {"out of time", kThreePushes, true, "在限定的时间内没能判定这一关能否过关。"},
+      {"solvable", GridFromRows(kThreePushes), false, "这一关可以过关，最短的解法要3步。"},
+      {"a crate that can reach no goal", GridFromRows({"111111", "132221", "126241", "111111"}), false, "这一关在3000步内不能过关。"},
+      {"out of time", hard, true, "在限定的时间内没能判定这一关能否过关（解法至少要158步）。"},
   };
   for (const auto& c : cases) {
-    const std::vector<ModalRecord> modals = CheckCanvas(c.rows, c.outOfTime);
+    const std::vector<ModalRecord> modals = CheckCanvas(c.canvas, c.outOfTime);
     ASSERT_EQ(modals.size(), 1u) << c.what;
     EXPECT_EQ(modals[0].caption, "检查关") << c.what;
     EXPECT_EQ(modals[0].text, c.text) << c.what;
