@@ -61,12 +61,14 @@ int Crates(int level) {
   return n;
 }
 
-// Seconds one hint takes, given all the time it wants; also whether it found a push.
-double TimeHint(const PlayPosition& p, int stepsLeft, bool& found) {
-  CTaskControl control(Clock::now() + std::chrono::seconds(60));
+// Seconds one hint takes with the game's budget; also whether it found a push.
+double TimeHint(const PlayPosition& p, int stepsLeft, bool& found, int* kind = nullptr) {
+  const char* budget = std::getenv("VEK_HINT_MS");
+  CTaskControl control(Clock::now() + std::chrono::milliseconds(budget ? std::atoi(budget) : HINT_BUDGET_MS));
   const Clock::time_point start = Clock::now();
   const HintAnswer answer = SearchHint(p, stepsLeft, control);
   found = answer.kind == HintAnswer::Push;
+  if (kind) *kind = answer.kind;
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
@@ -86,8 +88,11 @@ void BM_HintFromEveryStartOfUpTo8Crates(benchmark::State& state) {
       if (Crates(level) > 8) continue;
       Game game(level);
       bool found = false;
-      seconds.push_back(TimeHint(game.Position(), g_stepLimit, found));
+      int kind = 0;
+      seconds.push_back(TimeHint(game.Position(), g_stepLimit, found, &kind));
       missed += !found;
+      if (std::getenv("VEK_BENCH_EACH"))
+        std::fprintf(stderr, "level %d: %.3f s%s\n", level + 1, seconds.back(), found ? "" : kind == HintAnswer::Unsolvable ? " (unsolvable!)" : " (none)");
     }
     Report(state, seconds, missed);
   }

@@ -15,6 +15,9 @@ struct PlayPosition {
   BoardCell man;
 };
 
+// How long a hint may search: the quickest answer the search can give within it.
+constexpr unsigned HINT_BUDGET_MS = 2000;
+
 struct HintAnswer {
   enum Kind { Push, Unsolvable, OutOfTime } kind = OutOfTime;
   BoardCell crate;                              // Push: the crate to push next

@@ -6,8 +6,6 @@
 #include "play/vek_view.h"
 
 namespace {
-// How long a hint may search.
-constexpr UINT HINT_BUDGET_MS = 5000;
 constexpr const char* SETTINGS_SECTION = "Settings";
 constexpr const char* DEAD_PUSH_WARNING_ENTRY = "DeadPushWarning";
 
@@ -89,8 +87,9 @@ void CVekView::OnTaskDone(UINT taskId, std::unique_ptr<CTaskResult> result) {
       m_hintMark = {CellIndex(answer.crate.x, answer.crate.y), answer.direction};
       InvalidateCell(*this, m_hintMark.crate);
       InvalidateCell(*this, NextCell(m_hintMark.crate, answer.direction));
+      // Short enough for the message pane beside the limit and the clock.
       if (CFrameWnd* frame = AfxGetMainWnd())
-        frame->SetMessageText(AfxFormat("提示：把标出的箱子向%s推，%d步可以过关", DirectionName(answer.direction), answer.steps));
+        frame->SetMessageText(AfxFormat("提示：箱子向%s推，%d步过关", DirectionName(answer.direction), answer.steps));
       break;
     }
     case HintAnswer::Unsolvable:

@@ -27,7 +27,7 @@ const MenuItemDef kFunctionPopup[] = {
 const MenuItemDef kEditPopup[] = {
     {ID_EDIT_LEVEL, "编辑关(&E)\tAlt+E"},
     {ID_SAVE_LEVEL, "保存关(&S)\tAlt+W"},
-    {ID_CHECK_LEVEL, "检查关(&C)"},
+    {ID_CHECK_LEVEL, "检查关(&C)\tAlt+C"},
 };
 const MenuItemDef kHelpPopup[] = {
     {ID_APP_ABOUT, "关于 Vek(&A)..."},
@@ -92,6 +92,8 @@ const AcceleratorDef kAccelerators[] = {
     {'S', MOD_ALT, ID_REPLAY_STOP},
     {'H', MOD_CONTROL | MOD_ALT | MOD_SHIFT, ID_APP_ABOUT},
     {'I', MOD_ALT, ID_HINT},
+    // Alt+E takes the key before the 编辑 menu's mnemonic: the check needs a key of its own.
+    {'C', MOD_ALT, ID_CHECK_LEVEL},
 };
 const AcceleratorTableDef kAcceleratorTables[] = {{IDR_MAINFRAME, kAccelerators}};
 

@@ -70,7 +70,7 @@ TEST(Game, BothMenusInOrderWithMnemonicsAndSeparators) {
       // The solver's help follows the items of old, after a separator.
       {Utf8("悔一步(&B)\tAlt+B"), "-", Utf8("下一关(&N)\tAlt+N"), Utf8("选择关(&G)\tAlt+G "), "-", Utf8("提示(&I)\tAlt+I"),
        Utf8("死推警告(&K)"), Utf8("观看解法(&V)")},
-      {Utf8("编辑关(&E)\tAlt+E"), Utf8("保存关(&S)\tAlt+W"), Utf8("检查关(&C)")},
+      {Utf8("编辑关(&E)\tAlt+E"), Utf8("保存关(&S)\tAlt+W"), Utf8("检查关(&C)\tAlt+C")},
       {Utf8("关于 Vek(&A)...")},
   };
   const std::vector<QStringList> replay = {

@@ -24,7 +24,7 @@ TEST(Hint, MarksTheNextPushOnTheWindowOnlyUntilTheNextStep) {
   EXPECT_TRUE(b.State(ID_HINT).checked);
   b.Tick();
   EXPECT_FALSE(b.ws.busyPointer);
-  EXPECT_EQ(b.Pane(0), "提示：把标出的箱子向右推，3步可以过关");
+  EXPECT_EQ(b.Pane(0), "提示：箱子向右推，3步过关");
   EXPECT_EQ(b.view().m_hintMark.crate, CellIndex(2, 1));
   EXPECT_EQ(b.view().m_hintMark.direction, StepDirection::Right);
   // Drawn over the crate and the cell it goes to, on the window; the surface keeps the tiles.
@@ -168,4 +168,21 @@ TEST(Hint, HintsAlongStoredSolutionsSolveTheLevelWithinItsLimit) {
   }
 }
 
+}  // namespace
+
+namespace {
+// A level the proving search cannot finish in a moment: what the quicker search after it leaves
+// unfound is no proof that the position cannot be solved.
+TEST(Hint, ASearchCutShortNeverCallsASolvableLevelUnsolvable) {
+  for (const char* level : {"32", "33"}) {
+    Bench b;
+    b.ws.taskTimeCapMs = 60;
+    b.ws.QueueAnswer(TypeAndOk(IDC_LEVEL_NUMBER, level));
+    b.Command(ID_SELECT_LEVEL);
+    b.ws.answerUnqueued = [](const ModalRecord&) { return std::optional<ModalAnswer>(PressOk()); };
+    b.Command(ID_HINT);
+    b.Tick();
+    for (const ModalRecord& m : b.ws.modals) EXPECT_EQ(m.text.find("不能在剩下的"), std::string::npos) << "level " << level;
+  }
+}
 }  // namespace
