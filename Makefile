@@ -21,7 +21,8 @@ play: build
 	./$(BUILD)/shell/vek
 
 # Every test, then every test again under AddressSanitizer and UndefinedBehaviorSanitizer (the
-# bench tests, the 30 s soak and the real window's tests), then both fuzz targets for 30 s each.
+# bench tests, the 30 s soak and the real window's tests), then the fuzz targets (the readers and the whole game 30 s each, the
+# notation's reader 10 s).
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
 	@$(MAKE) --no-print-directory asan-test

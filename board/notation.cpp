@@ -84,7 +84,7 @@ bool IsRowsLine(std::string_view line) {
 }
 
 // Calls `row` with each row of a line that IsRowsLine accepts, run lengths spelled out. A row is cut
-// at LONGEST_ROW cells, so a row's length never depends on its run lengths alone.
+// at LONGEST_ROW cells: no run length makes one longer.
 template <typename Row>
 void ForEachRow(std::string_view line, Row row) {
   std::string cells;
@@ -190,7 +190,6 @@ struct Block {
     rows.push_back(std::move(row));
   }
 };
-
 
 // The cells reached without crossing a wall from the cells `from` picks.
 template <typename From>
@@ -402,6 +401,19 @@ void ReadLevelText(std::string_view text, const std::function<void(TextLevel&&)>
   }
   endBlock();
   pass();
+}
+
+std::size_t CountLevelBlocks(std::string_view text) {
+  std::size_t blocks = 0;
+  bool inBlock = false;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    const bool rows = IsRowsLine(TrimEnd(text.substr(0, end)));
+    blocks += rows && !inBlock;
+    inBlock = rows;
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return blocks;
 }
 
 std::vector<TextLevel> ReadLevelText(std::string_view text) {

@@ -52,7 +52,7 @@ bool CVekView::OpenTextLevelSet(const std::string& path) {
   }
   // Any other file is a level set that the level-set reader refused, for its reason.
   if (!decoding.set) {
-    if (!decoding.text && !NamedAsText(path)) return false;
+    if (!decoding.utf16 && !NamedAsText(path)) return false;
     ReportRefusedText(path, decoding.error);
     return true;
   }

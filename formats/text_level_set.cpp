@@ -9,30 +9,17 @@ namespace {
 // A reason names at most this many level numbers; the rest it counts.
 constexpr std::size_t NUMBERS_PER_REASON = 10;
 // The widest line of the skipped-levels message in columns (a Chinese character takes two, a digit
-// or letter one): about half what a message window shows unbroken in the usual fonts.
+// or letter one): narrower than a message window's text runs before it wraps (about 500 pixels).
 constexpr std::size_t MESSAGE_COLUMNS = 48;
 
 bool StartsAsUtf16(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < 2) return false;
-  if ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF)) return true;
+  if (bytes.size() >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) return true;
   // Without a byte-order mark: two ASCII characters, each with a zero byte, in either order (a level
   // record's step limit starts with one ASCII byte and three zeros at most).
   if (bytes.size() < 4) return false;
   const auto ascii = [](std::uint8_t b) { return b >= 0x20 && b < 0x7F; };
   return (ascii(bytes[0]) && bytes[1] == 0 && ascii(bytes[2]) && bytes[3] == 0) ||
          (bytes[0] == 0 && ascii(bytes[1]) && bytes[2] == 0 && ascii(bytes[3]));
-}
-
-// Why bytes are no text: a zero byte or a control character, and where; empty when they are text.
-std::string NotText(std::span<const std::uint8_t> bytes) {
-  if (StartsAsUtf16(bytes)) return "这是UTF-16编码的文本，文本关卡集要用UTF-8编码";
-  const auto control = std::find_if(bytes.begin(), bytes.end(), [](std::uint8_t b) {
-    return b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f';
-  });
-  if (control == bytes.end()) return {};
-  const std::size_t at = static_cast<std::size_t>(control - bytes.begin()) + 1;
-  if (*control == 0) return AfxFormat("第%zu个字节是零，文本中没有这样的字节", at);
-  return AfxFormat("第%zu个字节是控制字符0x%02X，文本中没有这样的字节", at, *control);
 }
 
 // Columns a line takes: two for each character beyond ASCII.
@@ -86,15 +73,36 @@ std::string SkippedReasons(const std::vector<SkippedLevel>& skipped) {
 }
 }  // namespace
 
+NotText WhyNotText(std::span<const std::uint8_t> bytes) {
+  if (StartsAsUtf16(bytes)) return {NotText::Utf16};
+  const auto control = std::find_if(bytes.begin(), bytes.end(), [](std::uint8_t b) {
+    return b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f';
+  });
+  if (control == bytes.end()) return {};
+  return {*control == 0 ? NotText::ZeroByte : NotText::ControlCharacter,
+          static_cast<std::size_t>(control - bytes.begin()) + 1, *control};
+}
+
 TextLevelSetDecoding DecodeTextLevelSet(std::span<const std::uint8_t> bytes) {
   TextLevelSetDecoding decoding;
-  if (const std::string why = NotText(bytes); !why.empty()) {
-    decoding.error = why;
-    decoding.text = StartsAsUtf16(bytes);
-    return decoding;
+  switch (const NotText why = WhyNotText(bytes); why.kind) {
+    case NotText::Text: break;
+    case NotText::Utf16:
+      decoding.error = "这是UTF-16编码的文本，文本关卡集要用UTF-8编码";
+      decoding.utf16 = true;
+      return decoding;
+    case NotText::ZeroByte:
+      decoding.error = AfxFormat("第%zu个字节是零，文本中没有这样的字节", why.at);
+      return decoding;
+    case NotText::ControlCharacter:
+      decoding.error = AfxFormat("第%zu个字节是控制字符0x%02X，文本中没有这样的字节", why.at, why.byte);
+      return decoding;
   }
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   TextLevelSet set;
-  ReadLevelText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), [&](TextLevel&& level) {
+  // Room for every level at once: growing by copies would hold the records twice for a moment.
+  set.levels.reserve(CountLevelBlocks(text));
+  ReadLevelText(text, [&](TextLevel&& level) {
     ++set.total;
     if (level.misfit == Misfit::None) {
       set.levels.push_back({level.stepLimit, level.layout});

@@ -25,10 +25,19 @@ struct TextLevelSet {
   int total = 0;                    // every level of the file
 };
 
+// Why bytes cannot be a collection's text: UTF-16 (by its mark, or ASCII with zero bytes between), or
+// the first zero byte or control character, at byte `at` (from 1).
+struct NotText {
+  enum Kind { Text, Utf16, ZeroByte, ControlCharacter } kind = Text;
+  std::size_t at = 0;
+  std::uint8_t byte = 0;
+};
+NotText WhyNotText(std::span<const std::uint8_t> bytes);
+
 struct TextLevelSetDecoding {
   std::optional<TextLevelSet> set;  // when the bytes are text holding at least one level
   std::string error;                // else why not, in the game's words
-  bool text = false;                // UTF-16 text: `error` is the one to tell, whatever the file's name
+  bool utf16 = false;               // UTF-16 text: `error` is the one to tell, whatever the file's name
 };
 
 // Reads a collection of at most MAX_TEXT_COLLECTION_BYTES; memory beyond the bytes: a record per

@@ -53,6 +53,8 @@ uint32_t NodeTable::insert(const Node& node, bool& added) {
     return id;
 }
 
+void NodeTable::prefetch(const Key& k, uint8_t man) const { __builtin_prefetch(&slots_[hashOf(k, man) & mask_]); }
+
 void NodeTable::grow() {
     size_t s = slots_.size() * 2;
     slots_.assign(s, kNone);
@@ -214,6 +216,8 @@ SolveResult solve(const Geometry& g, const Position& start, size_t maxNodes, int
     std::array<int16_t, N> dist;
     uint32_t found = NodeTable::kNone;
     size_t expanded = 0;
+    struct Push { Key key; int from, to, cost; };
+    static thread_local Push pushes[4 * N];  // one expansion's pushes, tried before they are stored
     while (true) {
         int f = open.next();
         if (f < 0) break;
@@ -227,6 +231,9 @@ SolveResult solve(const Geometry& g, const Position& start, size_t maxNodes, int
         if (stop && stop->due(++expanded)) { res.exhausted = res.stopped = true; break; }
         unpack(g, n.key, crate);
         walkDistances(g, crate, n.man, dist);
+        // The pushes that leave no frozen crate first, each one's slot fetched while the next is
+        // tried; then the table.
+        int count = 0;
         for (int c : g.cells) {
             if (dist[c] < 0) continue;
             for (int d = 0; d < 4; ++d) {
@@ -240,28 +247,37 @@ SolveResult solve(const Geometry& g, const Position& start, size_t maxNodes, int
                     Key k = n.key;
                     k.reset(g.index[b]);
                     k.set(g.index[t]);
-                    uint32_t old = table.find(k, uint8_t(b));
-                    if (old == NodeTable::kNone) {
-                        int h = tb.lowerBound(crate);
-                        if (cost + h <= maxCost) {
-                            Node m{};
-                            m.key = k;
-                            m.man = uint8_t(b);
-                            m.g = uint16_t(cost);
-                            m.h = uint16_t(h);
-                            m.parent = id;
-                            uint32_t nid = table.insert(m, added);
-                            open.push(cost + h * weight, nid);
-                        }
-                    } else if (cost < table.nodes[old].g) {
-                        Node& m = table.nodes[old];
-                        m.g = uint16_t(cost);
-                        m.parent = id;
-                        open.push(cost + m.h * weight, old);
-                    }
+                    table.prefetch(k, uint8_t(b));
+                    pushes[count++] = {k, b, t, cost};
                 }
                 crate[t] = false;
                 crate[b] = true;
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            const auto [k, b, t, cost] = pushes[i];
+            uint32_t old = table.find(k, uint8_t(b));
+            if (old == NodeTable::kNone) {
+                crate[b] = false;
+                crate[t] = true;
+                int h = tb.lowerBound(crate);
+                crate[t] = false;
+                crate[b] = true;
+                if (cost + h <= maxCost) {
+                    Node m{};
+                    m.key = k;
+                    m.man = uint8_t(b);
+                    m.g = uint16_t(cost);
+                    m.h = uint16_t(h);
+                    m.parent = id;
+                    uint32_t nid = table.insert(m, added);
+                    open.push(cost + h * weight, nid);
+                }
+            } else if (cost < table.nodes[old].g) {
+                Node& m = table.nodes[old];
+                m.g = uint16_t(cost);
+                m.parent = id;
+                open.push(cost + m.h * weight, old);
             }
         }
     }
@@ -314,6 +330,7 @@ void searchBack(const Geometry& g, int maxDepth, size_t maxNodes, BackResult& ou
     out.targetNode = NodeTable::kNone;
     std::array<int16_t, N> targetWalk;
     size_t expanded = 0;
+    static thread_local Node children[4 * N];  // one expansion's children, made before they are stored
     if (target) {
         unpack(g, target->key, crate);
         walkDistances(g, crate, target->man, targetWalk);
@@ -343,6 +360,8 @@ void searchBack(const Geometry& g, int maxDepth, size_t maxNodes, BackResult& ou
         } else {
             walkDistances(g, crate, n.man, dist);
         }
+        // The children first, each one's slot fetched while the next is made; then the table.
+        int count = 0;
         for (int c : g.cells) {
             if (dist[c] < 0) continue;
             for (int d = 0; d < 4; ++d) {
@@ -353,19 +372,25 @@ void searchBack(const Geometry& g, int maxDepth, size_t maxNodes, BackResult& ou
                 Key k = n.key;
                 k.reset(g.index[b]);
                 k.set(g.index[c]);
-                Node child{};
+                Node& child = children[count++];
+                child = Node{};
                 child.key = k;
                 child.man = uint8_t(m);
                 child.g = uint16_t(cost);
                 child.parent = id;
-                uint32_t nid = table.insert(child, added);
-                if (added) {
-                    open.push(cost, nid);
-                } else if (cost < table.nodes[nid].g) {
-                    table.nodes[nid].g = uint16_t(cost);
-                    table.nodes[nid].parent = id;
-                    open.push(cost, nid);
-                }
+                table.prefetch(k, child.man);
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            const Node& child = children[i];
+            const int cost = child.g;
+            uint32_t nid = table.insert(child, added);
+            if (added) {
+                open.push(cost, nid);
+            } else if (cost < table.nodes[nid].g) {
+                table.nodes[nid].g = uint16_t(cost);
+                table.nodes[nid].parent = id;
+                open.push(cost, nid);
             }
         }
     }

@@ -41,6 +41,8 @@ public:
     // Returns the index of (key, man), adding it when new; `added` tells which.
     uint32_t find(const Key& k, uint8_t man) const;
     uint32_t insert(const Node& n, bool& added);
+    // Starts loading the slot where (key, man) is looked up, ahead of a find or an insert.
+    void prefetch(const Key& k, uint8_t man) const;
     std::vector<Node> nodes;
     static constexpr uint32_t kNone = 0xffffffffu;
     // A slot holds a node's index in its low 27 bits and 5 bits of its hash above them, so most

@@ -299,6 +299,7 @@ TEST(LevelTool, WrongUseAndFilesItCannotUseFailWithAReason) {
       {"import " + c + " -o " + folder.path().string(), 1, "cannot write " + folder.path().string() + ": a folder, not a file"},
       {"check " + folder.path().string(), 1, folder.path().string() + ": a folder, not a file"},
       {"check /dev/null", 1, "/dev/null: not a regular file"},
+      {"import " + c + " -o /dev/null", 1, "cannot write /dev/null: not a regular file (-o - writes to standard output)"},
       {"check " + (folder / "zero.txt").string(), 1, "zero.txt: not text: byte 3 is a zero byte"},
       {"check " + (folder / "wide.txt").string(), 1, "wide.txt: UTF-16 text; a collection is read as UTF-8"},
       {"check " + (folder / "large.txt").string(), 1, "large.txt: larger than 16 MiB, the most the game reads as a collection"},

@@ -113,7 +113,45 @@ TEST(Notation, BlocksAreSeparatedByAnyLineThatIsNotARow) {
 TEST(Notation, MovesWithRunLengths) {
   EXPECT_EQ(ReadMoves("uDlR"), "uDlR");
   EXPECT_EQ(ReadMoves("3r2Ul10d"), "rrrUUldddddddddd");
-  for (const char* bad : {"", "3", "ur3", "up", "u d", "#"}) EXPECT_EQ(ReadMoves(bad), std::nullopt) << bad;
+  EXPECT_EQ(ReadMoves("2999r1U")->size(), 3000u) << "as long as the longest step limit";
+  for (const char* bad : {"", "3", "ur3", "up", "u d", "#", "2999r2U"}) EXPECT_EQ(ReadMoves(bad), std::nullopt) << bad;
+}
+
+TEST(Notation, ABlockOfWallsAloneIsNoLevel) {
+  // A tab cut this level up: the rows of wall before and after it are not levels and take no number.
+  const std::vector<TextLevel> levels = Read(
+      "#######\n#\t@$.#\n#######\n\n"
+      "#   #\n\n"
+      "#####\n#   #\n#####\n\n"
+      "#####\n#@$.#\n#####\n\n"
+      "####################\n");
+  ASSERT_EQ(levels.size(), 2u);
+  EXPECT_EQ(levels[0].number, 1);
+  EXPECT_EQ(levels[0].misfit, Misfit::NoMan) << "floor closed in by walls is a level";
+  EXPECT_EQ(levels[1].number, 2);
+  EXPECT_EQ(levels[1].misfit, Misfit::None);
+}
+
+// Inputs that once took the reader a gigabyte or hours: each is read in a blink and to the point.
+TEST(Notation, TheReaderIsLinearInItsInput) {
+  const std::string level = "#####\n#@$.#\n#####\n";
+  std::string runs;
+  for (int i = 0; i < 200000; ++i) runs += "9999r";  // 1 MB
+  std::vector<TextLevel> levels = Read(runs + "\n");
+  EXPECT_TRUE(levels.empty());
+  levels = Read(level + runs + "\nrR\n");
+  ASSERT_EQ(levels.size(), 1u);
+  EXPECT_EQ(levels[0].solution, "rR") << "a line of more moves than any limit is no solution";
+
+  std::string blanks;
+  for (int i = 0; i < 7000000; ++i) blanks += "-|";  // 14 MB of blank rows on one line
+  levels = Read(blanks + "#####|#@$.#|#####|" + blanks + "\n");
+  ASSERT_EQ(levels.size(), 1u);
+  EXPECT_EQ(levels[0].misfit, Misfit::None);
+  EXPECT_EQ(BoardPicture(levels[0].layout), BoardPicture(Read(level)[0].layout));
+  levels = Read("####|#@$#|" + blanks + "#. #|####\n");
+  ASSERT_EQ(levels.size(), 1u);
+  EXPECT_EQ(levels[0].misfit, Misfit::TooTall);
 }
 
 TEST(Notation, WhatTheWriterWritesReadsBackAsTheSameLevel) {

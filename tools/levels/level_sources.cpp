@@ -33,22 +33,15 @@ std::string DamagedRecord(std::span<const std::uint8_t> record, std::size_t numb
   return Format("record %zu is damaged", number);
 }
 
-bool StartsAsUtf16(std::span<const std::uint8_t> b) {
-  if (b.size() >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) return true;
-  const auto ascii = [](std::uint8_t c) { return c >= 0x20 && c < 0x7F; };
-  return b.size() >= 4 && ((ascii(b[0]) && !b[1] && ascii(b[2]) && !b[3]) || (!b[0] && ascii(b[1]) && !b[2] && ascii(b[3])));
-}
-
-// Why the bytes are no text, or nothing.
-std::optional<std::string> NotText(std::span<const std::uint8_t> bytes) {
-  if (StartsAsUtf16(bytes)) return "UTF-16 text; a collection is read as UTF-8";
-  const auto control = std::find_if(bytes.begin(), bytes.end(), [](std::uint8_t b) {
-    return b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f';
-  });
-  if (control == bytes.end()) return std::nullopt;
-  const std::size_t at = static_cast<std::size_t>(control - bytes.begin()) + 1;
-  if (*control == 0) return Format("not text: byte %zu is a zero byte", at);
-  return Format("not text: byte %zu is the control character 0x%02X", at, *control);
+// Why the bytes are no text, in the tool's words, or nothing.
+std::optional<std::string> NotTextReason(std::span<const std::uint8_t> bytes) {
+  switch (const NotText why = WhyNotText(bytes); why.kind) {
+    case NotText::Text: return std::nullopt;
+    case NotText::Utf16: return "UTF-16 text; a collection is read as UTF-8";
+    case NotText::ZeroByte: return Format("not text: byte %zu is a zero byte", why.at);
+    case NotText::ControlCharacter: return Format("not text: byte %zu is the control character 0x%02X", why.at, why.byte);
+  }
+  return std::nullopt;
 }
 
 bool NamedAsText(const std::filesystem::path& path) {
@@ -116,9 +109,9 @@ std::optional<LevelFile> OpenLevelFile(const std::filesystem::path& path, std::s
     return file;
   }
   if (firstRecord) return refuse(*damage);
-  const std::optional<std::string> notText = NotText(file.bytes);
-  // As in the game: a file is taken for a collection by its name, or by a UTF-16 mark.
-  if (!NamedAsText(path) && !StartsAsUtf16(file.bytes)) return refuse("not a level set, a saved game or a text collection of levels");
+  const std::optional<std::string> notText = NotTextReason(file.bytes);
+  // As in the game: a file is taken for a collection by its name, or for being UTF-16.
+  if (!NamedAsText(path) && WhyNotText(file.bytes).kind != NotText::Utf16) return refuse("not a level set, a saved game or a text collection of levels");
   if (notText) return refuse(*notText);
   bool any = false;
   ReadLevelText(AsText(file.bytes), [&](TextLevel&&) { any = true; });

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/history.h"
+#include "formats/level_set_format.h"
 #include "platform/file.h"
 #include "tools/levels/level_sources.h"
 #include "tools/levels/proof.h"
@@ -117,12 +118,13 @@ std::optional<LevelFile> Open(const std::string& path) {
 }
 
 // Why the output cannot be written before anything is read: it is the input under any name (by
-// device and inode: another spelling, a link, a hard link), or a folder.
+// device and inode: another spelling, a link, a hard link), a folder, or no regular file.
 std::optional<std::string> OutputRefused(const Options& o) {
   if (!o.output || ToStandardOutput(o)) return std::nullopt;
   struct stat out {};
   if (::stat(o.output->c_str(), &out) != 0) return std::nullopt;
   if (S_ISDIR(out.st_mode)) return "cannot write " + *o.output + ": a folder, not a file";
+  if (!S_ISREG(out.st_mode)) return "cannot write " + *o.output + ": not a regular file (-o - writes to standard output)";
   struct stat in {};
   if (o.input && ::stat(o.input->c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
     return "cannot write " + *o.output + ": it is the input file " + *o.input + "; nothing written";
@@ -166,6 +168,8 @@ int Import(const Options& o) {
 
   std::ostream& report = Report(o);
   std::vector<std::uint8_t> set;
+  // Room for every record at once: growing by copies would hold the set twice for a moment.
+  set.reserve(LEVEL_RECORD_BYTES * CountLevelBlocks({reinterpret_cast<const char*>(file->bytes.data()), file->bytes.size()}));
   std::size_t levels = 0, written = 0;
   ForEachLevel(*file, [&](const SourceLevel& level) {
     ++levels;
