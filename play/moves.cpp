@@ -50,4 +50,5 @@ void CVekView::PlayStep(UINT key) {
   if (m_steps > g_stepLimit) m_bOverLimit = true;
   m_bInputReady = false;
   if (m_steps > 0) m_bHasMoved = true;
+  if (walk || push) AfterPlayStep(push ? CellIndex(bx, by) : -1);
 }
