@@ -403,6 +403,19 @@ void ReadLevelText(std::string_view text, const std::function<void(TextLevel&&)>
   pass();
 }
 
+std::size_t CountLevelBlocks(std::string_view text) {
+  std::size_t blocks = 0;
+  bool inBlock = false;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    const bool rows = IsRowsLine(TrimEnd(text.substr(0, end)));
+    blocks += rows && !inBlock;
+    inBlock = rows;
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return blocks;
+}
+
 std::vector<TextLevel> ReadLevelText(std::string_view text) {
   std::vector<TextLevel> levels;
   ReadLevelText(text, [&](TextLevel&& level) { levels.push_back(std::move(level)); });

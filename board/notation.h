@@ -42,6 +42,8 @@ bool IsPlainText(std::span<const std::uint8_t> bytes);
 // moves to the level before it. Time linear in the text; memory for one block at a time.
 void ReadLevelText(std::string_view text, const std::function<void(TextLevel&&)>& onLevel);
 std::vector<TextLevel> ReadLevelText(std::string_view text);
+// How many levels a text holds at most, in a quick pass that reads no level: room to reserve.
+std::size_t CountLevelBlocks(std::string_view text);
 
 // A layout's rules as the game plays it: known codes 0..6, one man, closed by walls, as many goals
 // as crates and at least one.

@@ -99,8 +99,11 @@ TextLevelSetDecoding DecodeTextLevelSet(std::span<const std::uint8_t> bytes) {
       decoding.error = AfxFormat("第%zu个字节是控制字符0x%02X，文本中没有这样的字节", why.at, why.byte);
       return decoding;
   }
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   TextLevelSet set;
-  ReadLevelText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), [&](TextLevel&& level) {
+  // Room for every level at once: growing by copies would hold the records twice for a moment.
+  set.levels.reserve(CountLevelBlocks(text));
+  ReadLevelText(text, [&](TextLevel&& level) {
     ++set.total;
     if (level.misfit == Misfit::None) set.levels.push_back({level.stepLimit, level.layout});
     else set.skipped.push_back({level.number, level.misfit});

@@ -15,19 +15,15 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 #include <algorithm>
 
-#ifdef VEK_HAVE_CANBERRA
-#include <canberra.h>
-#endif
-#ifdef VEK_HAVE_ALSA
-#include <alsa/error.h>
-#endif
 
 #include "platform/app.h"
 #include "platform/bars.h"
 #include "platform/frame.h"
 #include "platform/pictures/picture_loader.h"
+#include "platform/qt/qt_bell.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_keys.h"
 #include "platform/qt/qt_pictures.h"
@@ -74,11 +70,6 @@ void SpeakChinese() {
     delete translator;
 }
 
-#ifdef VEK_HAVE_ALSA
-// ALSA's reports (no sound card, no such device) go nowhere: a failed beep falls back quietly.
-void IgnoreAlsaReport(const char*, int, const char*, int, const char*, ...) {}
-#endif
-
 // Bit 14 of a key's flags: the key was already down (auto-repeat).
 constexpr UINT kKeyWasDown = 0x4000;
 }  // namespace
@@ -99,6 +90,10 @@ class CQtWindowSystem::Hooks : public QObject {
   bool eventFilter(QObject* receiver, QEvent* event) override {
     const QEvent::Type type = event->type();
     if (g_current != m_owner) return false;
+    if (type == QEvent::Show) {
+      TakeAnySizeOnWayland(receiver);
+      return false;
+    }
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::Wheel) {
       OtherClick(receiver, event);
       return false;
@@ -125,6 +120,20 @@ class CQtWindowSystem::Hooks : public QObject {
     if ((mods & MOD_ALT) && vk >= 'A' && vk <= 'Z') return false;
     frame->DispatchKeyDown(vk, static_cast<UINT>(std::max(1, key->count())), key->isAutoRepeat() ? kKeyWasDown : 0);
     return true;
+  }
+
+  // A Wayland compositor may configure any window maximised or full screen (Qt's own title bar offers
+  // it), and the window must then take the size it is given or the connection ends, and the game
+  // with it. A window of fixed size keeps that size as its least only, on that platform; its own
+  // layout still gives it its size whenever it is shown or laid out again.
+  static void TakeAnySizeOnWayland(QObject* receiver) {
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget || !widget->isWindow() || QGuiApplication::platformName() != QLatin1String("wayland")) return;
+    if (widget->windowType() != Qt::Window && widget->windowType() != Qt::Dialog) return;
+    // After the window's own show handling, which may fix its size again (message boxes do).
+    QTimer::singleShot(0, widget, [widget] {
+      if (QWindow* window = widget->windowHandle()) window->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    });
   }
 
   // A click or wheel turn in a frame that the view's own button messages do not carry: anywhere
@@ -163,9 +172,6 @@ CQtWindowSystem::CQtWindowSystem() : m_hooks(std::make_unique<Hooks>(this)) {
 CQtWindowSystem::~CQtWindowSystem() {
   if (g_current == this) g_current = nullptr;
   for (auto& [id, timer] : m_timers) delete timer;
-#ifdef VEK_HAVE_CANBERRA
-  if (m_sound) ca_context_destroy(static_cast<ca_context*>(m_sound));
-#endif
 }
 
 // ---- Windows ----
@@ -177,7 +183,7 @@ bool CQtWindowSystem::CreateFrameWindow(CFrameWnd& frame) {
   const CREATESTRUCT& cs = frame.m_createStruct;
   if (cs.x != 0 || cs.y != 0) window->move(cs.x, cs.y);
   const QImage icon = ImageFromPixels(LoadPicture(frame.m_nIDResource));
-  if (!icon.isNull()) window->setWindowIcon(CrispIcon(icon, QImage(), 4));
+  if (!icon.isNull()) window->setWindowIcon(CrispIcon(icon, QImage()));
   window->SetMenuDef(frame.GetMenu() ? frame.GetMenu()->Def() : nullptr);
   return true;
 }
@@ -372,23 +378,10 @@ void CQtWindowSystem::SetBusyCursor(bool busy) {
 }
 
 void CQtWindowSystem::Beep(UINT) {
-#ifdef VEK_HAVE_CANBERRA
-  if (!m_soundTried) {
-    m_soundTried = true;
-#ifdef VEK_HAVE_ALSA
-    snd_lib_error_set_handler(&IgnoreAlsaReport);
-#endif
-    ca_context* context = nullptr;
-    if (ca_context_create(&context) == CA_SUCCESS) {
-      ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Vek", nullptr);
-      m_sound = context;
-    }
-  }
-  // Playing is asynchronous; a missing sound server fails at once.
-  if (m_sound && ca_context_play(static_cast<ca_context*>(m_sound), 0, CA_PROP_EVENT_ID, "bell", nullptr) == CA_SUCCESS)
-    return;
-#endif
-  QApplication::beep();
+  // The theme's bell; where there is none the display's, and where the card fails the display's too.
+  if (!m_bell)
+    m_bell = std::make_unique<QtBell>([] { QMetaObject::invokeMethod(qApp, [] { QApplication::beep(); }, Qt::QueuedConnection); });
+  if (!m_bell->Ring()) QApplication::beep();
 }
 
 CPixels CQtWindowSystem::LoadPicture(UINT id) {
@@ -432,6 +425,8 @@ void CQtWindowSystem::FlushSettings() {
 int CQtWindowSystem::RunMessageLoop() {
   // The main window may have closed before the loop started (a failed start-up).
   if (!m_quitRequested) m_quitCode = QApplication::exec();
+  // The bell's thread ends with the loop, before the program's own end.
+  m_bell.reset();
   m_quitRequested = false;
   return m_quitCode;
 }

@@ -8,6 +8,7 @@
 #include "platform/window_system.h"
 
 class QObject;
+class QtBell;
 class QtSettingsFile;
 class QTimer;
 
@@ -62,6 +63,5 @@ class CQtWindowSystem : public CWindowSystem {
   QtSettingsFile& Settings();
   bool m_quitRequested = false;
   int m_quitCode = 0;
-  void* m_sound = nullptr;  // the sound-theme context, made on the first beep
-  bool m_soundTried = false;
+  std::unique_ptr<QtBell> m_bell;  // made on the first beep
 };

@@ -3,6 +3,7 @@
 // they show, the command line's paths made full, and nothing written or printed beyond the game's own.
 #include <gtest/gtest.h>
 
+#include <alsa/asoundlib.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,12 +35,14 @@
 #include <functional>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "board/history.h"
 #include "platform/frame.h"
+#include "platform/qt/qt_bell.h"
 #include "platform/qt/qt_window_system.h"
 #include "shell/dialogs.h"
 #include "shell/resource_ids.h"
@@ -647,6 +650,59 @@ TEST(Desktop, BeepsPrintNothingOnTheTerminal) {
   QFile printed(log);
   ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
   EXPECT_EQ(printed.readAll().toStdString(), "");
+}
+
+// The bell is the sound theme's, decoded once and played from memory through ALSA. Here the default
+// card is a file of ALSA's own outside the home folder: it receives exactly the decoded sound, and
+// the fresh home and cache folders get no file (the sound service's cache used to land there).
+TEST(Desktop, TheBellIsDecodedOnceAndPlayedFromMemoryLeavingNoFile) {
+  EnsureApp();
+  const std::filesystem::path theme = FindBellFile();
+  ASSERT_FALSE(theme.empty()) << "no sound theme installed";
+  const std::optional<BellSound> bell = DecodeBell(theme);
+  ASSERT_TRUE(bell);
+  EXPECT_GE(bell->samples.size(), static_cast<std::size_t>(bell->rate / 20 * bell->channels)) << "under 50 ms";
+
+  QTemporaryDir home, card;
+  const std::string played = card.filePath("played.raw").toStdString();
+  std::ofstream(home.filePath(".asoundrc").toStdString())
+      << "pcm.!default { type file; slave.pcm \"null\"; file \"" << played << "\"; format \"raw\" }\n";
+  const QByteArray oldHome = qgetenv("HOME"), oldCache = qgetenv("XDG_CACHE_HOME");
+  qputenv("HOME", QFile::encodeName(home.path()));
+  qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(".cache")));
+  snd_config_update_free_global();  // ALSA reads its settings again, from this home
+  const int decodes = QtBell::Decodes();
+  {
+    CQtWindowSystem windowSystem;
+    for (int i = 0; i < 4; ++i) {
+      windowSystem.Beep(MB_ICONEXCLAMATION);
+      RunLoop(250);
+    }
+  }
+  qputenv("HOME", oldHome);
+  qputenv("XDG_CACHE_HOME", oldCache);
+  if (oldCache.isNull()) qunsetenv("XDG_CACHE_HOME");
+  snd_config_update_free_global();
+
+  EXPECT_EQ(QtBell::Decodes() - decodes, 1) << "decoded again";
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path().toStdString()))
+    files.push_back(entry.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{".asoundrc"});
+  std::ifstream cardFile(played, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(cardFile)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), bell->samples.size() * 2) << "the card did not get the bell";
+  EXPECT_EQ(std::memcmp(bytes.data(), bell->samples.data(), bytes.size()), 0);
+
+  // What is not a whole Ogg Vorbis file gives no bell.
+  const std::string text = home.filePath(".asoundrc").toStdString();
+  const std::string cut = card.filePath("cut.oga").toStdString();
+  std::ifstream whole(theme, std::ios::binary);
+  std::string start(200, '\0');
+  whole.read(start.data(), 200);
+  std::ofstream(cut, std::ios::binary) << start;
+  for (const std::string& file : {text, cut, card.filePath("missing.oga").toStdString(), card.path().toStdString()})
+    EXPECT_FALSE(DecodeBell(file)) << file;
 }
 
 // ---- Under a window manager (run by under_openbox.sh; skipped elsewhere) ----

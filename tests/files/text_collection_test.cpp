@@ -114,6 +114,8 @@ TEST(TextCollection, AFileThatHoldsNoLevelGetsTheTextReadersReason) {
   BoardGrid foreign{};
   foreign[5] = 99;
   const std::string notes = "tea, bread\n";  // longer than a step limit: no level-set record
+  std::string runs;
+  for (int i = 0; i < 200000; ++i) runs += "9999r";  // 1 MB of moves, once a gigabyte's worth
   const std::string utf16 = std::string("\xFF\xFE#\0#\0#\0\n\0", 10);
   const struct {
     const char* name;
@@ -128,6 +130,7 @@ TEST(TextCollection, AFileThatHoldsNoLevelGetsTheTextReadersReason) {
       {"bell.xsb", Bytes{'#', 7, '#', '#', '#', '#', '#', '#'}, "文本关卡集：第2个字节是控制字符0x07，文本中没有这样的字节。"},
       {"wide.sok", Bytes(utf16.begin(), utf16.end()), "文本关卡集：这是UTF-16编码的文本，文本关卡集要用UTF-8编码。"},
       {"wide", Bytes(utf16.begin(), utf16.end()), "文本关卡集：这是UTF-16编码的文本，文本关卡集要用UTF-8编码。"},
+      {"runs.txt", Bytes(runs.begin(), runs.end()), "文本关卡集：其中没有关卡。"},
       {"large.TXT", Bytes(tooLarge.begin(), tooLarge.end()), "文本关卡集：文件大于16 MiB，文本关卡集不能这么大。"},
       // Not named as a collection: the level-set reader's reason, as before.
       {"notes.vek", Bytes(notes.begin(), notes.end()), "关卡文件：第0格的图块代码"},
@@ -167,6 +170,14 @@ TEST(TextCollection, OnlyBlocksWithFloorAreLevelsAndTheMessageBreaksBetweenItsPa
   EXPECT_EQ(b.ws.busyCursorTimes, 1) << "the busy pointer while the file is read";
   EXPECT_FALSE(b.ws.busyCursor);
   EXPECT_EQ(b.view().m_textLevels.size(), 108u);
+
+  // 7 million blank rows on the line of a level (14 MB), once hours of erasing: read at once.
+  std::string blanks;
+  for (int i = 0; i < 7000000; ++i) blanks += "-|";
+  WriteText(folder / "blanks.txt", blanks + "#####|#@$.#|#####\n");
+  Open(b, folder / "blanks.txt");
+  EXPECT_EQ(b.Board(), BoardPicture(kA));
+  EXPECT_EQ(b.view().m_textLevels.size(), 1u);
 }
 
 TEST(TextCollection, ABinarySetOpenedAfterwardsIsWalkedFromItsFile) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/history.h"
+#include "formats/level_set_format.h"
 #include "platform/file.h"
 #include "tools/levels/level_sources.h"
 #include "tools/levels/proof.h"
@@ -167,6 +168,8 @@ int Import(const Options& o) {
 
   std::ostream& report = Report(o);
   std::vector<std::uint8_t> set;
+  // Room for every record at once: growing by copies would hold the set twice for a moment.
+  set.reserve(LEVEL_RECORD_BYTES * CountLevelBlocks({reinterpret_cast<const char*>(file->bytes.data()), file->bytes.size()}));
   std::size_t levels = 0, written = 0;
   ForEachLevel(*file, [&](const SourceLevel& level) {
     ++levels;
