@@ -134,6 +134,7 @@ void CVekView::OpenFile(const std::filesystem::path& path) {
   }
   const SavedGame& game = *decoded.game;
   EndPlayHelp();
+  EndLevelCheck();
   g_levelIndex = game.levelIndex;
   g_stepLimit = game.stepLimit;
   m_steps = game.steps;
