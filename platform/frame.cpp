@@ -1,5 +1,7 @@
 #include "platform/frame.h"
 
+#include <algorithm>
+
 #include "platform/app.h"
 #include "platform/doc.h"
 #include "platform/file.h"
@@ -59,6 +61,17 @@ void CFrameWnd::ShowControlBar(CToolBar* bar, bool show, bool /*delay*/) {
   if (!bar) return;
   bar->m_visible = show;
   AfxGetWindowSystem().SetToolBarVisible(*this, *bar, show);
+}
+
+void CFrameWnd::AddBarSet(UINT id, CMenu* menu, CToolBar* toolBar) { m_barSets.push_back({id, menu, toolBar}); }
+
+void CFrameWnd::ShowBarSet(UINT id) {
+  const auto shown = std::find_if(m_barSets.begin(), m_barSets.end(), [id](const BarSet& s) { return s.id == id; });
+  if (shown == m_barSets.end()) return;
+  for (const BarSet& s : m_barSets)
+    if (s.id != id) ShowControlBar(s.toolBar, false, false);
+  ShowControlBar(shown->toolBar, true, false);
+  SetMenu(shown->menu);
 }
 
 void CFrameWnd::CenterWindow() { AfxGetWindowSystem().CenterFrameWindow(*this); }

@@ -13,9 +13,11 @@
 #include "board/catalogue.h"
 #include "board/history.h"
 #include "board/tiles.h"
-#include "formats/level_set_format.h"
+#include "formats/saved_game_format.h"
+#include "formats/text_level_set.h"
 #include "platform/dc.h"
 #include "platform/wnd.h"
+#include "play/modes.h"
 #include "play/paths.h"
 #include "play/solver_adapter.h"
 
@@ -50,6 +52,9 @@ class CVekView : public CView {
 
   // Level start and choice (play/level.cpp).
   void ResetLevel();
+  // The flags every start of play sets, a level reset's and an opened game's: a level in play, the
+  // editor left, no restart pending, its index taken; saving offered at once when `hasMoved`.
+  void EnterPlay(bool hasMoved);
   void OnSelectLevel();
   void OnNextLevel();
   void OnSound();
@@ -65,6 +70,10 @@ class CVekView : public CView {
 
   // Saved games and level sets (files/).
   void OnFileSave();
+  // The game as a save writes it: the current level, the view's state and the history. In the editor,
+  // the man the board shows (the caller has made sure there is one) and the undo only while the last
+  // move's cells show what it left.
+  SavedGame GameToSave() const;
   void OnFileOpen();
   // What the open command does with the file chosen in its dialog.
   void OpenFile(const std::filesystem::path& path);
@@ -74,7 +83,8 @@ class CVekView : public CView {
   void OnUpdateSaveLevel(CCmdUI* pCmdUI);
   void NextLevelFromSet();
   // Text collections played as level sets (files/text_set_commands.cpp).
-  bool OpenTextLevelSet(const std::string& path);
+  // Plays a collection's fitting levels, or says why none can be played.
+  void OpenTextLevelSet(const std::string& path, TextLevelSet set);
   void NextLevelFromText();
 
   // Solution replay (replay/).
@@ -152,6 +162,9 @@ class CVekView : public CView {
   void RedrawMoveCells();
   void RedrawAroundMan();
   void RedrawCursorCells();
+
+  // The four mode flags together; play/modes.h names the combinations they may make.
+  ModeFlags Modes() const { return {m_bPlaying, m_bReplay, m_bAutoPlay, m_bEditMode}; }
 
   // Status panes 1 (limit) and 2 (steps); an empty text for a step count of 0 unless `showZero`.
   void ShowLimitPane();

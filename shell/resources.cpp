@@ -1,6 +1,7 @@
 #include "shell/resources.h"
 
-#include "shell/resource_ids.h"
+#include "play/resource_ids.h"
+#include "shell/res/pictures.h"
 
 namespace {
 
@@ -159,23 +160,23 @@ const DialogDef kDialogs[] = {
 };
 
 const PictureDef kPictures[] = {
-    {133, ":/res/man_down_a.png"},
-    {134, ":/res/man_left_b.png"},
-    {135, ":/res/man_left_a.png"},
-    {136, ":/res/man_right_b.png"},
-    {137, ":/res/man_right_a.png"},
-    {138, ":/res/wall.png"},
-    {139, ":/res/crate.png"},
-    {140, ":/res/goal.png"},
-    {141, ":/res/floor.png"},
-    {142, ":/res/man_up_a.png"},
-    {143, ":/res/man_up_b.png"},
-    {144, ":/res/crate_on_goal.png"},
-    {146, ":/res/man_down_b.png"},
-    {147, ":/res/outside.png"},
-    {IDI_MAINFRAME, ":/res/icon.png"},
-    {IDB_GAME_TOOLBAR, ":/res/toolbar_game.png"},
-    {IDB_REPLAY_TOOLBAR, ":/res/toolbar_replay.png"},
+    {133, PNG_man_down_a},
+    {134, PNG_man_left_b},
+    {135, PNG_man_left_a},
+    {136, PNG_man_right_b},
+    {137, PNG_man_right_a},
+    {138, PNG_wall},
+    {139, PNG_crate},
+    {140, PNG_goal},
+    {141, PNG_floor},
+    {142, PNG_man_up_a},
+    {143, PNG_man_up_b},
+    {144, PNG_crate_on_goal},
+    {146, PNG_man_down_b},
+    {147, PNG_outside},
+    {IDI_MAINFRAME, PNG_icon},
+    {IDB_GAME_TOOLBAR, PNG_toolbar_game},
+    {IDB_REPLAY_TOOLBAR, PNG_toolbar_replay},
 };
 
 const ResourceSet kResources{kMenus, kToolBars, kAcceleratorTables, kStrings, kDialogs, kPictures};

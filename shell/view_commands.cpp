@@ -1,6 +1,6 @@
 // The view's command table: every command it handles and the rule that enables it.
 #include "play/vek_view.h"
-#include "shell/resource_ids.h"
+#include "play/resource_ids.h"
 
 namespace {
 using V = CVekView;

@@ -318,7 +318,7 @@ void CHeadlessWindowSystem::Beep(UINT type) { beeps.push_back(type); }
 
 CPixels CHeadlessWindowSystem::LoadPicture(UINT id) {
   const PictureDef* def = AfxFindPicture(id);
-  return def ? DecodeResourcePicture(def->path) : CPixels{};
+  return def ? DecodePng(def->png) : CPixels{};
 }
 
 LocalTime CHeadlessWindowSystem::Now() {

@@ -184,7 +184,7 @@ bool CQtWindowSystem::CreateFrameWindow(CFrameWnd& frame) {
   const CREATESTRUCT& cs = frame.m_createStruct;
   if (cs.x != 0 || cs.y != 0) window->move(cs.x, cs.y);
   const QImage icon = ImageFromPixels(LoadPicture(frame.m_nIDResource));
-  if (!icon.isNull()) window->setWindowIcon(CrispIcon(icon, QImage(), 4));
+  if (!icon.isNull()) window->setWindowIcon(CrispIcon(icon, QImage()));
   window->SetMenuDef(frame.GetMenu() ? frame.GetMenu()->Def() : nullptr);
   return true;
 }
@@ -408,7 +408,7 @@ void CQtWindowSystem::Beep(UINT) {
 
 CPixels CQtWindowSystem::LoadPicture(UINT id) {
   const PictureDef* def = AfxFindPicture(id);
-  return def ? DecodeResourcePicture(def->path) : CPixels{};
+  return def ? DecodePng(def->png) : CPixels{};
 }
 
 LocalTime CQtWindowSystem::Now() {

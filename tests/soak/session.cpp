@@ -32,22 +32,11 @@ bool Fits(const SoakAnswer& a, ModalAnswer::Kind kind) {
   return false;
 }
 
-// The game as a saved-game file holds it, taken the way the save command takes it.
+// The game as a saved-game file holds it, taken by the save command's own capture; whether it is a
+// solution is the soak's to say.
 SavedGame CarriedState(const CVekView& v, bool solution) {
-  SavedGame g;
-  g.levelIndex = g_levelIndex;
-  g.stepLimit = g_stepLimit;
-  g.steps = v.m_steps;
-  g.levelMap = g_levelMap;
-  g.board = v.m_board;
-  g.goalMap = v.m_goalMap;
-  g.manX = v.m_manX;
-  g.manY = v.m_manY;
-  g.sound = v.m_bSound;
-  g.canUndo = v.m_bCanUndo;
+  SavedGame g = v.GameToSave();
   g.solution = solution;
-  const std::int32_t top = std::clamp(g_historyTop, 0, HISTORY_CAPACITY - 1);
-  g.history.assign(g_history, g_history + top + 1);
   return g;
 }
 
@@ -105,7 +94,7 @@ bool ManWhereDrawn(const CVekView& v) {
 
 bool FitsGoalMap(const CVekView& v, int cell, TileCode tile) {
   const bool goal = v.m_goalMap[static_cast<std::size_t>(cell)] == TILE_GOAL;
-  const bool showsGoal = tile == TILE_GOAL || tile == TILE_CRATE_ON_GOAL;
+  const bool showsGoal = ShowsGoal(tile);
   return goal ? showsGoal || IsMan(tile) : !showsGoal;
 }
 
@@ -144,6 +133,7 @@ const char* SoakFaultName(SoakFault fault) {
     case SoakFault::RoundTrip: return "round trip";
     case SoakFault::Replay: return "replay";
     case SoakFault::LevelSet: return "level set";
+    case SoakFault::Mode: return "mode";
   }
   return "?";
 }
@@ -244,6 +234,7 @@ SoakFailure SoakSession::Run(SoakAction& action, const Chooser& chooser, const A
                                                                      : action.code == 'B' && action.modifiers == MOD_ALT;
   if ((action.kind == SoakAction::Kind::Command || action.modifiers != 0) && !undoOrSound) m_hasBaseline = false;
 
+  if (SoakFailure f = CheckModes()) return f;
   if (SoakFailure f = CheckMessages()) return f;
   if (SoakFailure f = CheckLevelSaves()) return f;
   if (SoakFailure f = ReopenSaves()) return f;
@@ -268,6 +259,15 @@ SoakFailure SoakSession::CheckMessages() {
     return Fail(SoakFault::ErrorMessage, m.caption + ": " + m.text);
   }
   return {};
+}
+
+// The four mode flags make one of the view's modes.
+SoakFailure SoakSession::CheckModes() {
+  const ModeFlags m = m_bench.view().Modes();
+  if (ModeOf(m)) return {};
+  const auto flag = [](const char* name, bool on) { return std::string(name) + (on ? " on" : " off"); };
+  return Fail(SoakFault::Mode, "the mode flags make no mode: " + flag("playing", m.playing) + ", " + flag("replay", m.replay) +
+                                   ", " + flag("automatic replay", m.autoPlay) + ", " + flag("editor", m.editing));
 }
 
 void SoakSession::NoteWritten(const std::filesystem::path& path) {

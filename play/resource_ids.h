@@ -1,4 +1,5 @@
-// Ids of the program's commands and resources.
+// Ids of the program's commands and resources, shared by the game code below shell/ and the resource
+// tables in it.
 #pragma once
 #include "platform/types.h"
 
