@@ -12,6 +12,7 @@ void CVekView::OnInitialUpdate() {
   CView::OnInitialUpdate();
   m_pStatusBar = AfxGetMainWnd() ? AfxGetMainWnd()->m_statusBarPtr : nullptr;
   SetTimer(GAME_TIMER_ID, GAME_TICK_MS);
+  ReadHelpSettings();
   RedrawBoard();
 }
 
@@ -29,9 +30,9 @@ void CVekView::ShowStepsPane(bool showZero) {
 }
 
 void CVekView::ResetLevel() {
+  m_board = g_levelMap;
+  m_goalMap = GoalMapOf(g_levelMap);
   for (int i = 0; i < BOARD_CELLS; ++i) {
-    m_board[i] = g_levelMap[i];
-    m_goalMap[i] = g_levelMap[i] == TILE_CRATE_ON_GOAL ? TILE_GOAL : g_levelMap[i];
     // Column 0 is "no cell" in a move record: a man painted there stays a picture, like a second man.
     if (m_goalMap[i] == TILE_MAN_UP && i >= BOARD_ROWS) {
       m_manX = i / BOARD_ROWS;
@@ -49,6 +50,9 @@ void CVekView::ResetLevel() {
   m_bReplay = false;
   EnterPlay(false);
   EndMouseAction();
+  EndPlayHelp();
+  EndLevelCheck();
+  m_watchedFrom.reset();
 
   SetMainTitle(g_levelIndex <= BUILTIN_LEVEL_COUNT ? AfxFormat("青梧方格-[第%d关]", g_levelIndex + 1) : std::string("青梧方格-[编辑关]"));
   ShowLimitPane();

@@ -12,7 +12,7 @@
 #            and, where the build carries no hardening (HARDENED=0: Debug, the sanitizers), but for
 #            lintian's hardening tags)
 set -euo pipefail
-what=$1 build=$2 id=$3 has_level_tool=$4 hardened=$5
+what=$1 build=$2 id=$3 has_level_tool=$4 hardened=${5:-1}
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -169,10 +169,9 @@ check_package() {
   diff <(expected_files | sed 's|^|usr/|; s|\.6$|.6.gz|; s|/changelog$|/changelog.gz|' | sort) \
        <(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort) ||
     fail "the package's files differ from the install list (< expected, > packaged)"
-  # No mailbox exists for the maintainer yet: the address is a web page, which lintian refuses.
+  # No mailbox exists for the maintainer yet: the address is a web page, which lintian refuses. A
+  # sanitizer or Debug build is not hardened, on purpose.
   local suppressed=malformed-contact,bogus-mail-host-in-debian-changelog
-  # A Debug or sanitizer build leaves out the fortified calls and the bind-now the package's builds
-  # carry (the sanitizers check what fortify would bypass); the package's other checks still hold.
   [ "$hardened" = 1 ] || suppressed+=,hardening-no-bindnow,hardening-no-fortify-functions
   lintian --pedantic --display-info --display-experimental \
     --suppress-tags "$suppressed" "$deb" > "$work/lintian.log" 2>&1 ||
