@@ -10,10 +10,10 @@
 #include "formats/saved_game_format.h"
 #include "platform/app.h"
 #include "platform/file.h"
+#include "platform/frame.h"
 #include "platform/misc.h"
+#include "play/dialogs.h"
 #include "play/vek_view.h"
-#include "shell/dialogs.h"
-#include "shell/main_frame.h"
 
 namespace {
 constexpr const char* FILE_FILTER = "VEK Files (*.vek)|*.vek|All Files(*.*)|*.*||";
@@ -47,10 +47,6 @@ void ReportRefusal(const std::filesystem::path& path, const FileClassification& 
   ReportRefusedFile(path, whatItIsNot, file.why);
 }
 
-LevelRecord CurrentLevel() { return {g_stepLimit, g_levelMap}; }
-
-CMainFrame* MainFrame() { return static_cast<CMainFrame*>(AfxGetMainWnd()); }
-
 // A game is played on by one man: a board painted with none or several is not saved, and the player
 // is told why.
 bool HasOneManOrSaysWhy(const BoardGrid& board) {
@@ -69,6 +65,14 @@ void CVekView::OnFileSave() {
   if (m_bEditMode && !HasOneManOrSaysWhy(m_board)) return;
   const std::optional<std::filesystem::path> path = AskForPath(false, DefaultGameName(m_levelIndex));
   if (!path) return;
+  try {
+    WriteWholeFile(*path, EncodeSavedGame(GameToSave()));
+  } catch (const CFileException& e) {
+    e.ReportError();
+  }
+}
+
+SavedGame CVekView::GameToSave() const {
   SavedGame game;
   game.levelIndex = g_levelIndex;
   game.stepLimit = g_stepLimit;
@@ -96,11 +100,7 @@ void CVekView::OnFileSave() {
   game.history.assign(g_history, g_history + top + 1);
   // Only a history of one record per step replays; a loaded game whose count differs is kept for play.
   game.solution = m_bSolutionSaved && top == 3 * (m_steps + 1);
-  try {
-    WriteWholeFile(*path, EncodeSavedGame(game));
-  } catch (const CFileException& e) {
-    e.ReportError();
-  }
+  return game;
 }
 
 void CVekView::OnFileOpen() {
@@ -135,8 +135,7 @@ void CVekView::OpenFile(const std::filesystem::path& path) {
       return;
     case FileKind::LevelSet:
       m_textLevels.clear();
-      g_stepLimit = file.firstLevel.stepLimit;
-      g_levelMap = file.firstLevel.levelMap;
+      LoadLevel(file.firstLevel);
       m_levelFilePath = path.string();
       m_fileLevelIndex = 0;
       g_levelIndex = LEVEL_SET_INDEX;
@@ -146,6 +145,7 @@ void CVekView::OpenFile(const std::filesystem::path& path) {
       break;
   }
   const SavedGame& game = *file.game;
+  EndPlayHelp();
   g_levelIndex = game.levelIndex;
   g_stepLimit = game.stepLimit;
   m_steps = game.steps;
@@ -169,21 +169,16 @@ void CVekView::OpenFile(const std::filesystem::path& path) {
     g_replaySteps = m_steps;
     m_bCanStepBack = true;
     m_bCanStepForward = false;
-    if (CMainFrame* frame = MainFrame()) frame->ShowReplayBars();
+    if (CFrameWnd* frame = AfxGetMainWnd()) frame->ShowBarSet(IDR_REPLAY);
   }
-  m_bHasMoved = true;
-  m_levelIndex = g_levelIndex;
-  m_bPlaying = true;
-  // A game saved past its limit opens quietly: its next step, or a blocked key, finds the count past
-  // the limit again and the tick restarts the level, as in play.
-  m_bOverLimit = false;
+  // A game saved past its limit opens quietly (EnterPlay clears the restart): its next step, or a
+  // blocked key, finds the count past the limit again and the tick restarts the level, as in play.
+  EnterPlay(true);
   m_bSolvedPending = false;  // a solved move not yet announced belonged to the game just replaced
   m_bInputReady = true;
-  m_bEditMode = false;
-  m_bLevelLoaded = true;
   m_lastMove = ReadTopMoveRecord();
 
-  SetMainTitle(m_levelIndex > 999 ? std::string("青梧方格—编辑关") : AfxFormat("青梧方格—第%d关", m_levelIndex + 1));
+  SetMainTitle(m_levelIndex >= LEVEL_SET_INDEX ? std::string("青梧方格—编辑关") : AfxFormat("青梧方格—第%d关", m_levelIndex + 1));
   ShowLimitPane();
   ShowStepsPane(true);
   RedrawBoard();
@@ -204,6 +199,7 @@ void CVekView::OnSaveLevel() {
       limit = dialog.m_maxSteps;
       g_stepLimit = limit;
     }
+    if (!ConfirmLimitAgainstCheck(limit)) return;
     const auto record = EncodeLevelRecord({limit, g_levelMap});
     const std::uint64_t lengthBefore = file.SeekToEnd();
     try {
@@ -245,8 +241,7 @@ void CVekView::NextLevelFromSet() {
     ReportRefusedFile(m_levelFilePath, "关卡文件", AfxFormat("第%d关：%s", m_fileLevelIndex + 1, decoded.error.c_str()));
     return;
   }
-  g_stepLimit = decoded.record->stepLimit;
-  g_levelMap = decoded.record->levelMap;
+  LoadLevel(*decoded.record);
   ResetLevel();
 }
 

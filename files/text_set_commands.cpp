@@ -5,23 +5,17 @@
 #include "platform/resources.h"
 #include "play/vek_view.h"
 
-namespace {
-void PlayTextLevel(const LevelRecord& level) {
-  g_stepLimit = level.stepLimit;
-  g_levelMap = level.levelMap;
-}
-}  // namespace
-
 void CVekView::OpenTextLevelSet(const std::string& path, TextLevelSet set) {
   if (set.levels.empty()) {
     AfxMessageBox(SkippedLevelsMessage(path, set.total, 0, set.skipped), MB_OK | MB_ICONSTOP);
     return;
   }
   m_textLevels = std::move(set.levels);
+  m_textSolutions = std::move(set.solutions);
   m_levelFilePath = path;
   m_fileLevelIndex = 0;
   g_levelIndex = LEVEL_SET_INDEX;
-  PlayTextLevel(m_textLevels.front());
+  LoadLevel(m_textLevels.front());
   ResetLevel();
   if (!set.skipped.empty())
     AfxMessageBox(SkippedLevelsMessage(path, set.total, static_cast<int>(m_textLevels.size()), set.skipped),
@@ -30,6 +24,6 @@ void CVekView::OpenTextLevelSet(const std::string& path, TextLevelSet set) {
 
 void CVekView::NextLevelFromText() {
   m_fileLevelIndex = (m_fileLevelIndex + 1) % static_cast<std::int32_t>(m_textLevels.size());
-  PlayTextLevel(m_textLevels[static_cast<std::size_t>(m_fileLevelIndex)]);
+  LoadLevel(m_textLevels[static_cast<std::size_t>(m_fileLevelIndex)]);
   ResetLevel();
 }

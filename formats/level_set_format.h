@@ -7,15 +7,9 @@
 #include <span>
 #include <string>
 
-#include "board/tiles.h"
+#include "board/catalogue.h"
 
 constexpr std::size_t LEVEL_RECORD_BYTES = 4 + 4 * BOARD_CELLS;
-
-// A step limit and a start layout.
-struct LevelRecord {
-  std::int32_t stepLimit = 0;
-  BoardGrid levelMap{};
-};
 
 std::array<std::uint8_t, LEVEL_RECORD_BYTES> EncodeLevelRecord(const LevelRecord& record);
 

@@ -4,7 +4,6 @@
 // same file on any machine and with any thread count.
 #include "board.hpp"
 #include "layout.hpp"
-#include "search.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -21,6 +20,9 @@
 using namespace vekgen;
 
 namespace {
+
+// The crates and limits of the levels, from the input file.
+LevelTable levelTable;
 
 struct Options {
     uint64_t seed = 1;
@@ -81,7 +83,7 @@ int floorWanted(int k, int limit) {
     return std::clamp(8 + 2 * k + l / 7 + (limit - l) / 10, 14, 92);
 }
 
-bool longLevel(int level) { return kLimits[level - 1] >= 60 * kCrates[level - 1]; }
+bool longLevel(int level) { return levelTable.limits[level - 1] >= 60 * levelTable.crates[level - 1]; }
 
 int leadingWalk(const std::string& s) {
     int n = 0;
@@ -196,19 +198,20 @@ bool placeGoals(Rng& rng, const Mask& floor, const Mask& area, int k, Mask& goal
 Grid baseTiles(const Mask& floor, const Mask& goals) {
     Grid t = wrapWalls(floor);
     for (int i = 0; i < N; ++i)
-        if (goals[size_t(i)]) t[size_t(i)] = Goal;
+        if (goals[size_t(i)]) t[size_t(boardCell(i))] = TILE_GOAL;
     return t;
 }
 
+// The layout with crates and the man on the board cells the searches name.
 Grid withPieces(Grid t, const std::array<bool, N>& crate, int man) {
     for (int i = 0; i < N; ++i)
-        if (crate[size_t(i)]) t[size_t(i)] = t[size_t(i)] == Goal ? CrateOnGoal : Crate;
-    t[size_t(man)] = Man;
+        if (crate[size_t(i)]) t[size_t(i)] = t[size_t(i)] == TILE_GOAL ? TILE_CRATE_ON_GOAL : TILE_CRATE;
+    t[size_t(man)] = TILE_MAN_UP;
     return t;
 }
 
 // Exact levels with a generous limit also try haul layouts, after their ordinary attempts.
-bool haulLevel(int level) { return kCrates[level - 1] <= 8 && kLimits[level - 1] >= 50 * kCrates[level - 1]; }
+bool haulLevel(int level) { return levelTable.crates[level - 1] <= 8 && levelTable.limits[level - 1] >= 50 * levelTable.crates[level - 1]; }
 int haulAttempts(int level, int draws) { return haulLevel(level) ? draws : 0; }
 // Crowded hauls (seven or eight crates) also try each haul draw with a 4-wide start room, where the
 // man can get round every crate that arrives, and a store filled from its deep end. Their
@@ -258,7 +261,7 @@ bool makeShape(Rng& rng, int level, int attempt, int k, int limit, const Options
 Candidate exactAttempt(int level, int attempt, int draw, int haul, const Options& opt) {
     Candidate best;
     best.attempt = attempt;
-    int k = kCrates[level - 1], limit = kLimits[level - 1];
+    int k = levelTable.crates[level - 1], limit = levelTable.limits[level - 1];
     Rng rng(opt.seed * 1000003ull + uint64_t(level) * 7919ull + uint64_t(draw));
     Mask floor, goals;
     if (haul ? !makeHaul(rng, k, limit, crowdedHaul(level), haul % 2 == 0, haul >= 3, floor, goals) : !makeShape(rng, level, attempt, k, limit, opt, floor, goals)) return best;
@@ -307,21 +310,22 @@ Candidate exactAttempt(int level, int attempt, int draw, int haul, const Options
         std::vector<std::pair<int, int>> heap;
         for (size_t j = gr.from; j < gr.to; ++j) {
             const Node& n = nodes[idx[j]];
-            if (n.g < cost[n.man]) { cost[n.man] = n.g; via[n.man] = idx[j]; heap.push_back({-int(n.g), n.man}); }
+            if (n.g < cost[n.man]) { cost[n.man] = n.g; via[n.man] = idx[j]; heap.push_back({-int(n.g), canvasCell(n.man)}); }
         }
         std::make_heap(heap.begin(), heap.end());
         while (!heap.empty()) {
             std::pop_heap(heap.begin(), heap.end());
-            auto [negc, c] = heap.back();
+            auto [negc, at] = heap.back();
             heap.pop_back();
+            int c = boardCell(at);
             if (-negc != cost[size_t(c)]) continue;
-            for (int d : kDirs) {
+            for (int d : solver::kDirs) {
                 int n = c + d;
                 if (!geo.inner[size_t(n)] || crate[size_t(n)]) continue;
                 if (cost[size_t(c)] + 1 < cost[size_t(n)]) {
                     cost[size_t(n)] = cost[size_t(c)] + 1;
                     via[size_t(n)] = via[size_t(c)];
-                    heap.push_back({-cost[size_t(n)], n});
+                    heap.push_back({-cost[size_t(n)], canvasCell(n)});
                     std::push_heap(heap.begin(), heap.end());
                 }
             }
@@ -336,7 +340,7 @@ Candidate exactAttempt(int level, int attempt, int draw, int haul, const Options
         for (int c : geo.cells) {
             if (!crate[size_t(c)]) continue;
             if (geo.goal[size_t(c)]) { ++on; continue; }
-            for (int d : kDirs)
+            for (int d : solver::kDirs)
                 if (geo.goal[size_t(c + d)]) { ++adj; break; }
         }
         double pre = double(cost[size_t(bestS)]) / limit - 0.06 * adj - 0.04 * on;
@@ -361,7 +365,7 @@ Candidate exactAttempt(int level, int attempt, int draw, int haul, const Options
         c.score = scoreOf(level, c.m, int(c.solution.size()), limit, lb);
         int lead = leadingWalk(c.solution);
         if (lead > int(c.solution.size()) / 4) c.score -= 0.4 * (lead - int(c.solution.size()) / 4);
-        c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}).empty();
+        c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}, levelTable).empty();
         if (better(c, best) && !(c.ok && greedyRefuses(c.tiles, opt))) best = c;
     }
     return best;
@@ -419,7 +423,7 @@ bool reversePlay(Rng& rng, const Grid& base, const Tables& tb, const PlayParams&
             if (dist[size_t(c)] < 0 && !first) continue;
             if (crate[size_t(c)]) continue;
             for (int d = 0; d < 4; ++d) {
-                int b = c + kDirs[d], m = c - kDirs[d];
+                int b = c + solver::kDirs[d], m = c - solver::kDirs[d];
                 if (!crate[size_t(b)] || !g.inner[size_t(m)] || crate[size_t(m)]) continue;
                 int walk = first ? 0 : dist[size_t(c)];
                 int cost = walk + 1;
@@ -432,7 +436,7 @@ bool reversePlay(Rng& rng, const Grid& base, const Tables& tb, const PlayParams&
                 if (who == last) w *= d == lastDir ? 2.0 : 1.3;
                 if (g.goal[size_t(c)]) w *= 0.5;
                 else
-                    for (int e : kDirs)
+                    for (int e : solver::kDirs)
                         if (g.goal[size_t(c + e)] && !crate[size_t(c + e)]) { w *= 0.6; break; }
                 opts.push_back({c, d, cost, w});
                 total += w;
@@ -453,7 +457,7 @@ bool reversePlay(Rng& rng, const Grid& base, const Tables& tb, const PlayParams&
         size_t pick = 0;
         while (pick + 1 < opts.size() && r >= opts[pick].w) { r -= opts[pick].w; ++pick; }
         const Opt& o = opts[pick];
-        int b = o.c + kDirs[o.d], m = o.c - kDirs[o.d];
+        int b = o.c + solver::kDirs[o.d], m = o.c - solver::kDirs[o.d];
         std::string walk = first ? "" : walkPath(g, crate, man, o.c);
         int who = id[size_t(b)];
         crate[size_t(b)] = false;
@@ -461,7 +465,7 @@ bool reversePlay(Rng& rng, const Grid& base, const Tables& tb, const PlayParams&
         id[size_t(o.c)] = who;
         id[size_t(b)] = -1;
         man = m;
-        pieces.push_back(std::string(1, kPush[o.d]) + backwards(walk));
+        pieces.push_back(std::string(1, solver::kPush[o.d]) + backwards(walk));
         steps += int(pieces.back().size());
         if (!moved[size_t(who)]) { moved[size_t(who)] = 1; ++movedCount; }
         last = who;
@@ -500,7 +504,7 @@ bool reversePlay(Rng& rng, const Grid& base, const Tables& tb, const PlayParams&
 Candidate playAttempt(int level, int attempt, const Options& opt) {
     Candidate best;
     best.attempt = attempt;
-    int k = kCrates[level - 1], limit = kLimits[level - 1];
+    int k = levelTable.crates[level - 1], limit = levelTable.limits[level - 1];
     bool dense = level >= 97;
     Rng rng(opt.seed * 1000003ull + uint64_t(level) * 7919ull + uint64_t(attempt));
     Mask floor, goals;
@@ -532,7 +536,7 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         c.lower = lb;
         c.score = scoreOf(level, c.m, int(c.solution.size()), limit, lb) + (dense ? 30.0 : 120.0) * lb / std::max(1, c.m.pushes) -
                   slackPenalty(opt, int(c.solution.size()), limit);
-        c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}).empty();
+        c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}, levelTable).empty();
         found.push_back(c);
     }
     std::sort(found.begin(), found.end(), better);
@@ -543,15 +547,15 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         SolveResult r = solve(c.tiles, dense ? 200'000 : 400'000, int(c.solution.size()) - 1, 2);
         if (r.solved) {
             Metrics m = measure(c.tiles, r.solution);
-            LevelBlock lv{level, limit, r.solution, true, c.tiles, {}};
-            if (checkLevel(lv).empty()) { c.solution = r.solution; c.m = m; }
+            CatalogueLevel lv{level, limit, r.solution, true, c.tiles, {}};
+            if (checkLevel(lv, levelTable).empty()) { c.solution = r.solution; c.m = m; }
         }
         SolveResult lbr = solve(c.tiles, 150'000, int(c.solution.size()), 1);
         c.lower = std::max(c.lower, lbr.solved ? int(lbr.solution.size()) : lbr.lowerBound);
         if (lbr.solved && int(lbr.solution.size()) == int(c.solution.size())) c.exact = true;
         c.score = scoreOf(level, c.m, int(c.solution.size()), limit, crateMatchingBound(c.tiles)) +
                   (dense ? 30.0 : 120.0) * c.lower / std::max<int>(1, int(c.solution.size())) - slackPenalty(opt, int(c.solution.size()), limit);
-        c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}).empty() && !greedyRefuses(c.tiles, opt);
+        c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}, levelTable).empty() && !greedyRefuses(c.tiles, opt);
         if (better(c, best)) best = c;
     }
     return best;
@@ -595,16 +599,16 @@ std::string metricsLine(const Candidate& c) {
 
 // Adds the greedy figure to every figures line written without it (it takes seconds per level,
 // so the levels share the threads).
-void addGreedyFigures(Catalogue& cat, int threads) {
-    std::vector<LevelBlock*> todo;
+void addGreedyFigures(CatalogueText& cat, int threads) {
+    std::vector<CatalogueLevel*> todo;
     for (auto& lv : cat.levels)
-        if (lv.hasGrid)
+        if (lv.hasLayout)
             for (auto& c : lv.comments)
                 if (c.rfind("; floor ", 0) == 0 && c.find(" greedy ") == std::string::npos) todo.push_back(&lv);
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i; (i = next++) < todo.size();) {
-            std::string fig = greedyFigure(greedyEffort(todo[i]->tiles, kGreedyFigureCap));
+            std::string fig = greedyFigure(greedyEffort(todo[i]->layout, kGreedyFigureCap));
             for (auto& c : todo[i]->comments)
                 if (c.rfind("; floor ", 0) == 0) c += fig;
         }
@@ -615,7 +619,7 @@ void addGreedyFigures(Catalogue& cat, int threads) {
 }
 
 int defaultAttempts(int level) {
-    int k = kCrates[level - 1];
+    int k = levelTable.crates[level - 1];
     if (level >= 97) return 16;
     if (k <= 8 && longLevel(level)) return 18;
     return k <= 8 ? 12 : 10;
@@ -674,21 +678,24 @@ int main(int argc, char** argv) {
     if (!levelsGiven)
         for (int l = opt.from; l <= opt.to; ++l) opt.chosen[size_t(l)] = true;
     opt.chosen[0] = opt.chosen[1] = false;
-    Catalogue cat;
+    CatalogueText cat;
     std::string err;
-    if (!readCatalogue(in, cat, err)) { std::fprintf(stderr, "%s\n", err.c_str()); return 2; }
-    if (cat.levels.size() < 100 || !cat.levels[0].hasGrid) { std::fprintf(stderr, "%s: need 100 blocks and level 1's grid\n", in.c_str()); return 2; }
+    if (!ReadCatalogueFile(in, cat, err)) { std::fprintf(stderr, "%s\n", err.c_str()); return 2; }
+    if (cat.levels.size() < 100 || !cat.levels[0].hasLayout) { std::fprintf(stderr, "%s: need 100 blocks and level 1's grid\n", in.c_str()); return 2; }
+    levelTable = tableOf(cat);
+    for (int lv = 2; lv <= 100; ++lv)
+        if (opt.chosen[size_t(lv)] && levelTable.crates[lv - 1] == 0) { std::fprintf(stderr, "%s: level %d has no layout to count its crates\n", in.c_str(), lv); return 2; }
     auto t0 = std::chrono::steady_clock::now();
 
     // Level 1 is given; it only gets its optimal solution and figures.
     {
-        LevelBlock& l1 = cat.levels[0];
-        SolveResult r = solve(l1.tiles, 5'000'000, l1.limit, 1);
+        CatalogueLevel& l1 = cat.levels[0];
+        SolveResult r = solve(l1.layout, 5'000'000, l1.limit, 1);
         if (!r.solved) { std::fprintf(stderr, "level 1 has no solution within its limit\n"); return 1; }
         Candidate c;
         c.solution = r.solution;
         c.exact = true;
-        c.m = measure(l1.tiles, r.solution);
+        c.m = measure(l1.layout, r.solution);
         l1.solution = r.solution;
         l1.comments = {metricsLine(c)};
     }
@@ -708,7 +715,7 @@ int main(int argc, char** argv) {
             for (int a = 0; a < f; ++a) tasks.push_back({lv, base + f + a, base + a, 4});
     }
     std::stable_sort(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) {
-        auto cost = [](const Task& t) { int k = kCrates[t.level - 1]; return k <= 8 ? kLimits[t.level - 1] * k : 1000; };
+        auto cost = [](const Task& t) { int k = levelTable.crates[t.level - 1]; return k <= 8 ? levelTable.limits[t.level - 1] * k : 1000; };
         return cost(a) > cost(b);
     });
     std::map<int, std::vector<Candidate>> results;
@@ -718,7 +725,7 @@ int main(int argc, char** argv) {
     auto worker = [&] {
         for (size_t i; (i = next++) < tasks.size();) {
             const Task& t = tasks[i];
-            bool exact = kCrates[t.level - 1] <= 8 && t.level <= 96;
+            bool exact = levelTable.crates[t.level - 1] <= 8 && t.level <= 96;
             Candidate c = exact ? exactAttempt(t.level, t.attempt, t.draw, t.haul, opt) : playAttempt(t.level, t.attempt, opt);
             std::lock_guard<std::mutex> lock(mu);
             results[t.level].push_back(c);
@@ -745,7 +752,7 @@ int main(int argc, char** argv) {
         return 0;
     };
     for (auto& lv : cat.levels)
-        if (lv.hasGrid && !opt.chosen[size_t(lv.number)]) take(lv.tiles, lv.number);
+        if (lv.hasLayout && !opt.chosen[size_t(lv.number)]) take(lv.layout, lv.number);
     int failures = 0;
     std::vector<int> pickOrder;
     if (opt.pickFirst >= opt.from && opt.pickFirst <= opt.to && opt.chosen[size_t(opt.pickFirst)]) pickOrder.push_back(opt.pickFirst);
@@ -766,21 +773,21 @@ int main(int argc, char** argv) {
             for (auto& c : cs)
                 if (c.ok && !alike(c.tiles)) { pick = &c; break; }
         }
-        LevelBlock& b = cat.levels[size_t(lv - 1)];
+        CatalogueLevel& b = cat.levels[size_t(lv - 1)];
         if (!pick) {
             std::fprintf(stderr, "level %d: no acceptable candidate\n", lv);
             ++failures;
             continue;
         }
         take(pick->tiles, lv);
-        b.tiles = pick->tiles;
-        b.hasGrid = true;
+        b.layout = pick->tiles;
+        b.hasLayout = true;
         b.solution = pick->solution;
         b.comments = {metricsLine(*pick)};
         std::fprintf(stderr, "level %3d: %s  (score %.1f, attempt %d)\n", lv, b.comments[0].c_str() + 2, pick->score, pick->attempt);
     }
     addGreedyFigures(cat, opt.threads);
-    if (!writeCatalogue(out, cat)) { std::fprintf(stderr, "cannot write %s\n", out.c_str()); return 1; }
+    if (!WriteCatalogueFile(out, cat)) { std::fprintf(stderr, "cannot write %s\n", out.c_str()); return 1; }
     std::fprintf(stderr, "wrote %s in %.0fs\n", out.c_str(),
                  std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     return failures == 0 ? 0 : 1;

@@ -12,8 +12,8 @@ struct Proof {
   int lowerBound = 0;    // no solution is shorter
 };
 
-// Searches for a shortest solution of at most `maxSteps` steps, giving up after about `budgetSeconds`
-// (at least one short run of the solver).
+// Searches for a shortest solution of at most `maxSteps` steps, giving up once `budgetSeconds` have
+// passed (or its nodes are spent).
 Proof ProveLevel(const BoardGrid& layout, int maxSteps, double budgetSeconds);
 
 // True when the moves, each a step the game allows, solve the level within `maxSteps`. Letters are

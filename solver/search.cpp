@@ -1,9 +1,9 @@
-#include "search.hpp"
+#include "solver/search.h"
 
 #include <algorithm>
 #include <climits>
 
-namespace vekgen {
+namespace solver {
 
 static inline uint64_t mix(uint64_t x) {
     x += 0x9e3779b97f4a7c15ull;
@@ -21,38 +21,49 @@ NodeTable::NodeTable(size_t reserve) {
     nodes.reserve(reserve);
 }
 
+static inline uint32_t tagOf(uint64_t hash) { return uint32_t(hash >> 59) << 27; }
+
 uint32_t NodeTable::find(const Key& k, uint8_t man) const {
-    size_t i = hashOf(k, man) & mask_;
-    while (slots_[i] != kNone) {
-        const Node& n = nodes[slots_[i]];
-        if (n.man == man && n.key == k) return slots_[i];
-        i = (i + 1) & mask_;
+    const uint64_t h = hashOf(k, man);
+    const uint32_t tag = tagOf(h);
+    for (size_t i = h & mask_; slots_[i] != kNone; i = (i + 1) & mask_) {
+        if ((slots_[i] & ~kIndexBits) != tag) continue;
+        const uint32_t id = slots_[i] & kIndexBits;
+        const Node& n = nodes[id];
+        if (n.man == man && n.key == k) return id;
     }
     return kNone;
 }
 
 uint32_t NodeTable::insert(const Node& node, bool& added) {
     if ((nodes.size() + 1) * 2 > slots_.size()) grow();
-    size_t i = hashOf(node.key, node.man) & mask_;
-    while (slots_[i] != kNone) {
-        const Node& n = nodes[slots_[i]];
-        if (n.man == node.man && n.key == node.key) { added = false; return slots_[i]; }
-        i = (i + 1) & mask_;
+    const uint64_t h = hashOf(node.key, node.man);
+    const uint32_t tag = tagOf(h);
+    size_t i = h & mask_;
+    for (; slots_[i] != kNone; i = (i + 1) & mask_) {
+        if ((slots_[i] & ~kIndexBits) != tag) continue;
+        const uint32_t id = slots_[i] & kIndexBits;
+        const Node& n = nodes[id];
+        if (n.man == node.man && n.key == node.key) { added = false; return id; }
     }
     added = true;
-    slots_[i] = uint32_t(nodes.size());
+    const uint32_t id = uint32_t(nodes.size());
+    slots_[i] = tag | id;
     nodes.push_back(node);
-    return slots_[i];
+    return id;
 }
+
+void NodeTable::prefetch(const Key& k, uint8_t man) const { __builtin_prefetch(&slots_[hashOf(k, man) & mask_]); }
 
 void NodeTable::grow() {
     size_t s = slots_.size() * 2;
     slots_.assign(s, kNone);
     mask_ = s - 1;
     for (uint32_t j = 0; j < nodes.size(); ++j) {
-        size_t i = hashOf(nodes[j].key, nodes[j].man) & mask_;
+        const uint64_t h = hashOf(nodes[j].key, nodes[j].man);
+        size_t i = h & mask_;
         while (slots_[i] != kNone) i = (i + 1) & mask_;
-        slots_[i] = j;
+        slots_[i] = tagOf(h) | j;
     }
 }
 
@@ -120,7 +131,7 @@ bool Tables::frozen(const std::array<bool, N>& crate, std::array<bool, N>& onPat
     onPath[c] = true;
     bool axis[2];
     for (int a = 0; a < 2; ++a) {
-        int s = a == 0 ? 1 : W;
+        int s = a == 0 ? kDirs[3] : kDirs[1];  // across, then up and down
         int l = c - s, r = c + s;
         bool wl = !geo.inner[l] || onPath[l], wr = !geo.inner[r] || onPath[r];
         if (wl || wr || (dead[l] && dead[r])) { axis[a] = true; continue; }
@@ -153,7 +164,11 @@ struct Buckets {
     std::vector<std::vector<uint32_t>> b;
     int cur = 0;
     explicit Buckets(int maxCost) : b(size_t(maxCost) + 2) {}
-    void push(int cost, uint32_t id) { b[size_t(cost)].push_back(id); }
+    // A weighted search's estimate can fall below the bucket taken last: the queue goes back for it.
+    void push(int cost, uint32_t id) {
+        b[size_t(cost)].push_back(id);
+        cur = std::min(cur, cost);
+    }
     // Lowest non-empty bucket, or -1.
     int next() {
         while (cur < int(b.size()) && b[size_t(cur)].empty()) ++cur;
@@ -174,11 +189,14 @@ int pushDirection(const Key& from, const Key& to, const Geometry& g, int man) {
 
 }  // namespace
 
-SolveResult solve(const Grid& tiles, size_t maxNodes, int maxCost, int weight) {
-    Geometry g(tiles);
+SolveResult solve(const BoardGrid& tiles, size_t maxNodes, int maxCost, int weight) {
+    return solve(Geometry(tiles), startPosition(tiles), maxNodes, maxCost, weight);
+}
+
+SolveResult solve(const Geometry& g, const Position& start, size_t maxNodes, int maxCost, int weight, const Stop* stop) {
+    maxNodes = std::min(maxNodes, NodeTable::kMostNodes);
     Tables tb(g);
     SolveResult res;
-    Position start = startPosition(tiles);
     Key goal = goalKey(g);
     NodeTable table(std::min<size_t>(maxNodes + 16, 1 << 20));
     Node root{};
@@ -197,6 +215,9 @@ SolveResult solve(const Grid& tiles, size_t maxNodes, int maxCost, int weight) {
     std::array<bool, N> crate;
     std::array<int16_t, N> dist;
     uint32_t found = NodeTable::kNone;
+    size_t expanded = 0;
+    struct Push { Key key; int from, to, cost; };
+    static thread_local Push pushes[4 * N];  // one expansion's pushes, tried before they are stored
     while (true) {
         int f = open.next();
         if (f < 0) break;
@@ -207,8 +228,12 @@ SolveResult solve(const Grid& tiles, size_t maxNodes, int maxCost, int weight) {
         if (weight == 1) res.lowerBound = std::max(res.lowerBound, f);
         if (n.key == goal) { found = id; break; }
         if (table.nodes.size() >= maxNodes) { res.exhausted = true; break; }
+        if (stop && stop->due(++expanded)) { res.exhausted = res.stopped = true; break; }
         unpack(g, n.key, crate);
         walkDistances(g, crate, n.man, dist);
+        // The pushes that leave no frozen crate first, each one's slot fetched while the next is
+        // tried; then the table.
+        int count = 0;
         for (int c : g.cells) {
             if (dist[c] < 0) continue;
             for (int d = 0; d < 4; ++d) {
@@ -222,28 +247,37 @@ SolveResult solve(const Grid& tiles, size_t maxNodes, int maxCost, int weight) {
                     Key k = n.key;
                     k.reset(g.index[b]);
                     k.set(g.index[t]);
-                    uint32_t old = table.find(k, uint8_t(b));
-                    if (old == NodeTable::kNone) {
-                        int h = tb.lowerBound(crate);
-                        if (cost + h <= maxCost) {
-                            Node m{};
-                            m.key = k;
-                            m.man = uint8_t(b);
-                            m.g = uint16_t(cost);
-                            m.h = uint16_t(h);
-                            m.parent = id;
-                            uint32_t nid = table.insert(m, added);
-                            open.push(cost + h * weight, nid);
-                        }
-                    } else if (cost < table.nodes[old].g) {
-                        Node& m = table.nodes[old];
-                        m.g = uint16_t(cost);
-                        m.parent = id;
-                        open.push(cost + m.h * weight, old);
-                    }
+                    table.prefetch(k, uint8_t(b));
+                    pushes[count++] = {k, b, t, cost};
                 }
                 crate[t] = false;
                 crate[b] = true;
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            const auto [k, b, t, cost] = pushes[i];
+            uint32_t old = table.find(k, uint8_t(b));
+            if (old == NodeTable::kNone) {
+                crate[b] = false;
+                crate[t] = true;
+                int h = tb.lowerBound(crate);
+                crate[t] = false;
+                crate[b] = true;
+                if (cost + h <= maxCost) {
+                    Node m{};
+                    m.key = k;
+                    m.man = uint8_t(b);
+                    m.g = uint16_t(cost);
+                    m.h = uint16_t(h);
+                    m.parent = id;
+                    uint32_t nid = table.insert(m, added);
+                    open.push(cost + h * weight, nid);
+                }
+            } else if (cost < table.nodes[old].g) {
+                Node& m = table.nodes[old];
+                m.g = uint16_t(cost);
+                m.parent = id;
+                open.push(cost + m.h * weight, old);
             }
         }
     }
@@ -276,7 +310,8 @@ SolveResult solve(const Grid& tiles, size_t maxNodes, int maxCost, int weight) {
     return res;
 }
 
-void searchBack(const Geometry& g, int maxDepth, size_t maxNodes, BackResult& out, const BackTarget* target) {
+void searchBack(const Geometry& g, int maxDepth, size_t maxNodes, BackResult& out, const BackTarget* target, const Stop* stop) {
+    maxNodes = std::min(maxNodes, NodeTable::kMostNodes);
     NodeTable& table = out.table;
     table = NodeTable(std::min<size_t>(maxNodes + 16, 1 << 20));
     Node root{};
@@ -294,6 +329,8 @@ void searchBack(const Geometry& g, int maxDepth, size_t maxNodes, BackResult& ou
     out.targetCost = -1;
     out.targetNode = NodeTable::kNone;
     std::array<int16_t, N> targetWalk;
+    size_t expanded = 0;
+    static thread_local Node children[4 * N];  // one expansion's children, made before they are stored
     if (target) {
         unpack(g, target->key, crate);
         walkDistances(g, crate, target->man, targetWalk);
@@ -312,7 +349,7 @@ void searchBack(const Geometry& g, int maxDepth, size_t maxNodes, BackResult& ou
             if (c <= maxDepth && (out.targetCost < 0 || c < out.targetCost)) { out.targetCost = c; out.targetNode = id; }
             if (out.targetCost == f) break;
         }
-        if (table.nodes.size() >= maxNodes) {
+        if (table.nodes.size() >= maxNodes || (stop && stop->due(++expanded))) {
             out.capped = true;
             out.exactDepth = f;
             break;
@@ -323,6 +360,8 @@ void searchBack(const Geometry& g, int maxDepth, size_t maxNodes, BackResult& ou
         } else {
             walkDistances(g, crate, n.man, dist);
         }
+        // The children first, each one's slot fetched while the next is made; then the table.
+        int count = 0;
         for (int c : g.cells) {
             if (dist[c] < 0) continue;
             for (int d = 0; d < 4; ++d) {
@@ -333,31 +372,40 @@ void searchBack(const Geometry& g, int maxDepth, size_t maxNodes, BackResult& ou
                 Key k = n.key;
                 k.reset(g.index[b]);
                 k.set(g.index[c]);
-                Node child{};
+                Node& child = children[count++];
+                child = Node{};
                 child.key = k;
                 child.man = uint8_t(m);
                 child.g = uint16_t(cost);
                 child.parent = id;
-                uint32_t nid = table.insert(child, added);
-                if (added) {
-                    open.push(cost, nid);
-                } else if (cost < table.nodes[nid].g) {
-                    table.nodes[nid].g = uint16_t(cost);
-                    table.nodes[nid].parent = id;
-                    open.push(cost, nid);
-                }
+                table.prefetch(k, child.man);
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            const Node& child = children[i];
+            const int cost = child.g;
+            uint32_t nid = table.insert(child, added);
+            if (added) {
+                open.push(cost, nid);
+            } else if (cost < table.nodes[nid].g) {
+                table.nodes[nid].g = uint16_t(cost);
+                table.nodes[nid].parent = id;
+                open.push(cost, nid);
             }
         }
     }
 }
 
-SolveResult solveBack(const Grid& tiles, size_t maxNodes, int maxCost) {
-    Geometry g(tiles);
-    Position start = startPosition(tiles);
+SolveResult solveBack(const BoardGrid& tiles, size_t maxNodes, int maxCost) {
+    return solveBack(Geometry(tiles), startPosition(tiles), maxNodes, maxCost);
+}
+
+SolveResult solveBack(const Geometry& g, const Position& start, size_t maxNodes, int maxCost, const Stop* stop) {
     SolveResult res;
     BackTarget target{keyOf(g, start.crate), start.man};
     BackResult back;
-    searchBack(g, maxCost, maxNodes, back, &target);
+    searchBack(g, maxCost, maxNodes, back, &target, stop);
+    res.stopped = back.capped && stop && stop->due(0);
     res.nodes = back.table.nodes.size();
     // Stopped by the cap at depth D, a start cost above D is only an upper bound.
     if (back.capped && back.targetCost > back.exactDepth) back.targetCost = -1;
@@ -394,11 +442,11 @@ std::string forwardFromBack(const Geometry& g, const BackResult& back, uint32_t 
     return sol;
 }
 
-}  // namespace vekgen
+}  // namespace solver
 
-namespace vekgen {
+namespace solver {
 
-size_t greedyExpansions(const Grid& tiles, Ties ties, size_t cap, int stream) {
+size_t greedyExpansions(const BoardGrid& tiles, Ties ties, size_t cap, int stream) {
     Geometry g(tiles);
     Tables tb(g);
     std::array<int, N> nearest;
@@ -464,7 +512,7 @@ size_t greedyExpansions(const Grid& tiles, Ties ties, size_t cap, int stream) {
         open.pop_back();
         Node n = table.nodes[top.id];
         if (n.key == goal) return expanded;
-        if (expanded++ >= cap) return cap + 1;
+        if (expanded++ >= cap || table.nodes.size() >= NodeTable::kMostNodes) return cap + 1;
         unpack(g, n.key, crate);
         region(n.man);
         std::array<bool, N> reach = seen;
@@ -491,17 +539,17 @@ size_t greedyExpansions(const Grid& tiles, Ties ties, size_t cap, int stream) {
     return cap + 1;  // no solution at all: as hard as it gets
 }
 
-size_t greedyEffort(const Grid& tiles, size_t cap, int randomOrders) {
+size_t greedyEffort(const BoardGrid& tiles, size_t cap, int randomOrders) {
     size_t e = std::min(greedyExpansions(tiles, Ties::FirstIn, cap), greedyExpansions(tiles, Ties::LastIn, cap));
     for (int r = 0; r < randomOrders && e > 0; ++r) e = std::min(e, greedyExpansions(tiles, Ties::Random, cap, r));
     return e;
 }
 
-bool greedyHoldsOut(const Grid& tiles, size_t states, int randomOrders) {
+bool greedyHoldsOut(const BoardGrid& tiles, size_t states, int randomOrders) {
     if (greedyExpansions(tiles, Ties::FirstIn, states) <= states || greedyExpansions(tiles, Ties::LastIn, states) <= states) return false;
     for (int r = 0; r < randomOrders; ++r)
         if (greedyExpansions(tiles, Ties::Random, states, r) <= states) return false;
     return true;
 }
 
-}  // namespace vekgen
+}  // namespace solver

@@ -1,31 +1,21 @@
-// The level tools' two step-optimal searches: the backward search that vek-solver --measure
-// confirms the exact levels with, and the forward A* it cross-checks against.
-#include "board.hpp"
-#include "search.hpp"
+// The solver's two step-optimal searches: the backward search that vek-solver --measure confirms
+// the exact levels with, and the forward A* it cross-checks against.
+#include "solver/search.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "tests/solver/picture.h"
+
 namespace {
 
-using namespace vekgen;
+using namespace solver;
 
-// Rows drawn with '#' wall, ' ' floor, '.' goal, '$' crate, '*' crate on goal, '@' man,
-// placed from (1, 1); the rest of the board is outside.
-Grid board(const std::vector<std::string>& rows) {
-    Grid t{};
-    for (size_t y = 0; y < rows.size(); ++y)
-        for (size_t x = 0; x < rows[y].size(); ++x) {
-            char c = rows[y][x];
-            uint8_t v = c == '#' ? Wall : c == '.' ? Goal : c == '$' ? Crate : c == '*' ? CrateOnGoal : c == '@' ? Man : Floor;
-            t[(y + 1) * W + x + 1] = v;
-        }
-    return t;
-}
+BoardGrid board(const std::vector<std::string>& rows) { return Picture(rows).board; }
 
-bool replaysToSolved(const Grid& t, const std::string& sol) {
+bool replaysToSolved(const BoardGrid& t, const std::string& sol) {
     Geometry g(t);
     Position p = startPosition(t);
     for (size_t i = 0; i < sol.size(); ++i)
@@ -51,10 +41,12 @@ TEST(LevelSolver, BackwardAndForwardAgreeOnSmallBoards) {
         // The far crate cannot be reached: the near one jams against it.
         {"jammed corridor", {"########", "#@$ $..#", "########"}, -1, 60},
         {"limit too tight", {"#######", "#     #", "# .$  #", "#    @#", "#######"}, -1, 2},
+        // Up and down on the board are index steps of one: a column's cells must not run into the next.
+        {"vertical shaft", {"###", "#.#", "# #", "#$#", "#@#", "###"}, 2, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Grid t = board(c.rows);
+        BoardGrid t = board(c.rows);
         SolveResult back = solveBack(t, 1'000'000, c.limit);
         SolveResult fwd = solve(t, 1'000'000, c.limit, 1);
         EXPECT_FALSE(back.exhausted);
@@ -70,11 +62,12 @@ TEST(LevelSolver, BackwardAndForwardAgreeOnSmallBoards) {
         }
         EXPECT_EQ(back.solution.size(), fwd.solution.size());
         EXPECT_TRUE(replaysToSolved(t, back.solution)) << back.solution;
+        EXPECT_TRUE(replaysToSolved(t, fwd.solution)) << fwd.solution;
     }
 }
 
 TEST(LevelSolver, BackwardCapGivesOnlyALowerBound) {
-    Grid t = board({"#########", "#.  .  .#", "#  $$$  #", "#   @   #", "#########"});
+    BoardGrid t = board({"#########", "#.  .  .#", "#  $$$  #", "#   @   #", "#########"});
     SolveResult full = solveBack(t, 10'000'000, 200);
     ASSERT_TRUE(full.solved);
     SolveResult capped = solveBack(t, 50, 200);
