@@ -14,6 +14,8 @@ void CVekView::OnEditLevel() {
   m_manX = m_manY = 0;
   m_prevCursorX = m_prevCursorY = 0;
   m_bEditMode = true;
+  EndPlayHelp();
+  EndLevelCheck();
   // Before any level has been played the canvas starts empty; otherwise it is the level in play.
   if (!m_bPlaying) {
     LoadLevel({DEFAULT_STEP_LIMIT, {}});  // all outside
@@ -47,6 +49,7 @@ void CVekView::MoveCursorAndPaint(int x, int y) {
   // The cursor is on the grid unless a command moved the man off it meanwhile.
   if (InsideGrid(m_manX, m_manY)) {
     const auto cell = static_cast<std::size_t>(CellIndex(m_manX, m_manY));
+    if (g_levelMap[cell] != m_editTile) EndLevelCheck();
     g_levelMap[cell] = m_editTile;
     m_board[cell] = m_editTile;
   }

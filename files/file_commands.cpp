@@ -145,6 +145,7 @@ void CVekView::OpenFile(const std::filesystem::path& path) {
       break;
   }
   const SavedGame& game = *file.game;
+  EndPlayHelp();
   g_levelIndex = game.levelIndex;
   g_stepLimit = game.stepLimit;
   m_steps = game.steps;
@@ -198,6 +199,7 @@ void CVekView::OnSaveLevel() {
       limit = dialog.m_maxSteps;
       g_stepLimit = limit;
     }
+    if (!ConfirmLimitAgainstCheck(limit)) return;
     const auto record = EncodeLevelRecord({limit, g_levelMap});
     const std::uint64_t lengthBefore = file.SeekToEnd();
     try {

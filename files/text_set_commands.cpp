@@ -11,6 +11,7 @@ void CVekView::OpenTextLevelSet(const std::string& path, TextLevelSet set) {
     return;
   }
   m_textLevels = std::move(set.levels);
+  m_textSolutions = std::move(set.solutions);
   m_levelFilePath = path;
   m_fileLevelIndex = 0;
   g_levelIndex = LEVEL_SET_INDEX;

@@ -105,8 +105,12 @@ TextLevelSetDecoding DecodeTextLevelSet(std::span<const std::uint8_t> bytes) {
   set.levels.reserve(CountLevelBlocks(text));
   ReadLevelText(text, [&](TextLevel&& level) {
     ++set.total;
-    if (level.misfit == Misfit::None) set.levels.push_back({level.stepLimit, level.layout});
-    else set.skipped.push_back({level.number, level.misfit});
+    if (level.misfit == Misfit::None) {
+      set.levels.push_back({level.stepLimit, level.layout});
+      set.solutions.push_back(level.solution);
+    } else {
+      set.skipped.push_back({level.number, level.misfit});
+    }
   });
   if (set.total == 0) {
     decoding.error = "其中没有关卡";

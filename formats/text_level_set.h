@@ -21,6 +21,7 @@ struct SkippedLevel {
 
 struct TextLevelSet {
   std::vector<LevelRecord> levels;  // the fitting ones, in the file's order
+  std::vector<std::string> solutions;  // the moves each of them carries; empty where none
   std::vector<SkippedLevel> skipped;
   int total = 0;                    // every level of the file
 };

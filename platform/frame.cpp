@@ -89,7 +89,14 @@ void CFrameWnd::SetMessageTextForCommand(UINT id) {
   SetMessageText(AfxCommandPrompt(id));
 }
 
-void CFrameWnd::SetIdleMessage() { SetMessageText(AfxLoadString(AFX_IDS_IDLEMESSAGE)); }
+void CFrameWnd::SetIdleMessage() {
+  SetMessageText(m_busyMessage.empty() ? AfxLoadString(AFX_IDS_IDLEMESSAGE) : m_busyMessage);
+}
+
+void CFrameWnd::SetBusyMessage(const std::string& text) {
+  m_busyMessage = text;
+  SetIdleMessage();
+}
 
 bool CFrameWnd::OnCmdMsg(UINT id, CmdCode code, CCmdUI* ui) {
   if (m_view && m_view->OnCmdMsg(id, code, ui)) return true;

@@ -55,6 +55,9 @@ class CFrameWnd : public CWnd {
   void SetMessageText(const std::string& text);
   void SetMessageTextForCommand(UINT id);
   void SetIdleMessage();
+  // While work goes on in the background, the text pane 0 shows when idle instead of the idle message
+  // (a prompt still shows while a menu item is highlighted); empty ends it.
+  void SetBusyMessage(const std::string& text);
 
   // Routing: the active view (and its document), then the frame, then the application.
   bool OnCmdMsg(UINT id, CmdCode code, CCmdUI* ui) override;
@@ -98,4 +101,5 @@ class CFrameWnd : public CWnd {
  private:
   void UpdateCommandUI(UINT id);
   std::map<UINT, CommandState> m_lastStates;
+  std::string m_busyMessage;
 };

@@ -12,6 +12,7 @@ void CVekView::OnInitialUpdate() {
   CView::OnInitialUpdate();
   m_pStatusBar = AfxGetMainWnd() ? AfxGetMainWnd()->m_statusBarPtr : nullptr;
   SetTimer(GAME_TIMER_ID, GAME_TICK_MS);
+  ReadHelpSettings();
   RedrawBoard();
 }
 
@@ -49,6 +50,9 @@ void CVekView::ResetLevel() {
   m_bReplay = false;
   EnterPlay(false);
   EndMouseAction();
+  EndPlayHelp();
+  EndLevelCheck();
+  m_watchedFrom.reset();
 
   SetMainTitle(g_levelIndex <= BUILTIN_LEVEL_COUNT ? AfxFormat("青梧方格-[第%d关]", g_levelIndex + 1) : std::string("青梧方格-[编辑关]"));
   ShowLimitPane();

@@ -23,6 +23,7 @@ void CVekView::OnUndo() {
     RedrawCursorCells();
     RedrawCellsOutOfStep();
   }
+  EndPlayHelp();
 }
 
 void CVekView::OnUpdateUndo(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bCanUndo && !m_bReplay); }

@@ -102,6 +102,10 @@ void CVekView::OnReplayStop() {
     m_bAutoPlay = false;
     return;
   }
+  if (m_watchedFrom) {
+    ReturnFromWatching();
+    return;
+  }
   LoadBuiltinLevel(0);
   ResetLevel();
   if (CFrameWnd* frame = AfxGetMainWnd()) frame->ShowBarSet(IDR_MAINFRAME);

@@ -112,6 +112,7 @@ void CVekView::OnDraw(CDC* pDC) {
   if (m_bEditMode)
     pDC->Rectangle(m_manX * CELL_PIXELS + 10, m_manY * CELL_PIXELS + 10, m_manX * CELL_PIXELS + 20, m_manY * CELL_PIXELS + 20);
   if (m_pickedCell != NO_PICK) DrawPickMark(pDC, m_pickedCell / BOARD_ROWS, m_pickedCell % BOARD_ROWS);
+  DrawHelpMarks(pDC);
 }
 
 // A frame round the picked crate's cell, black and white so it shows on every tile; like the editor's

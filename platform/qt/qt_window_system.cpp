@@ -171,6 +171,7 @@ CQtWindowSystem::CQtWindowSystem() : m_hooks(std::make_unique<Hooks>(this)) {
 
 CQtWindowSystem::~CQtWindowSystem() {
   if (g_current == this) g_current = nullptr;
+  m_workers.reset();
   for (auto& [id, timer] : m_timers) delete timer;
 }
 
@@ -367,6 +368,27 @@ void CQtWindowSystem::StopTimer(UINT timerId) {
   timer->Stop();
   // It may be the timer whose tick is running now.
   timer->deleteLater();
+}
+
+// ---- Background work ----
+
+void CQtWindowSystem::RunTask(std::shared_ptr<CBackgroundTask> task) {
+  if (!m_workers) {
+    QObject* context = m_hooks.get();
+    // A queued call runs in the thread of its context object: the user-interface thread.
+    m_workers = std::make_unique<CWorkerThreads>([context](std::function<void()> delivery) {
+      QMetaObject::invokeMethod(context, std::move(delivery), Qt::QueuedConnection);
+    });
+  }
+  m_workers->Run(std::move(task));
+}
+
+void CQtWindowSystem::SetBusyPointer(CWnd& wnd, bool busy) {
+  auto* widget = static_cast<QWidget*>(wnd.m_native);
+  if (!widget) return;
+  // Over the whole window, bars included; every part of it still takes input.
+  if (busy) widget->window()->setCursor(Qt::BusyCursor);
+  else widget->window()->unsetCursor();
 }
 
 // ---- Small services ----

@@ -140,6 +140,7 @@ const char* SoakFaultName(SoakFault fault) {
 
 SoakSession::SoakSession(std::filesystem::path folder) : m_folder(std::move(folder)) {
   m_bench.ws.onUnexpectedModal = [](const std::string&) {};  // a window nobody answers is cancelled
+  m_bench.ws.taskTimeCapMs = 20;  // the solver's searches in a player's hurry: many actions, not one hard search
   m_bench.ws.answerUnqueued = [this](const ModalRecord& shown) { return Answer(shown); };
 }
 
@@ -279,6 +280,10 @@ SoakFailure SoakSession::CheckLevelSaves() {
   for (const PendingLevel& level : m_levels) {
     NoteWritten(level.path);
     const std::vector<std::uint8_t> bytes = ReadBytes(level.path);
+    // Warned that the limit is below the checked level's shortest solution, the player may keep the file.
+    const bool warned = std::any_of(m_bench.ws.modals.begin(), m_bench.ws.modals.end(),
+                                    [](const ModalRecord& m) { return m.caption == "保存关"; });
+    if (warned && bytes.size() == level.lengthBefore) continue;
     if (bytes.size() != level.lengthBefore + LEVEL_RECORD_BYTES)
       return Fail(SoakFault::LevelSet, level.path.filename().string() + " grew from " + std::to_string(level.lengthBefore) +
                                            " to " + std::to_string(bytes.size()) + " bytes, not by one record");
@@ -355,6 +360,13 @@ SoakFailure SoakSession::CheckBoard(bool tickDriven) {
       if (!IsTileCode((*grid)[static_cast<std::size_t>(i)]))
         return Fail(SoakFault::TileCode, std::string(name) + " cell " + Cell(i / BOARD_ROWS, i % BOARD_ROWS) + " holds code " +
                                              std::to_string((*grid)[static_cast<std::size_t>(i)]));
+  // The solver help marks crates only, and only in play.
+  std::vector<int> marked = v.m_deadMarks;
+  if (v.m_hintMark.crate >= 0) marked.push_back(v.m_hintMark.crate);
+  for (int cell : marked)
+    if (v.m_bReplay || v.m_bEditMode || !IsCrate(v.m_board[static_cast<std::size_t>(cell)]))
+      return Fail(SoakFault::Crates, "a help mark on " + Cell(cell / BOARD_ROWS, cell % BOARD_ROWS) + ", which holds " +
+                                         std::to_string(v.m_board[static_cast<std::size_t>(cell)]) + "\n" + m_bench.Board());
 
   if (v.m_bReplay) {
     if (v.m_steps < 0 || v.m_steps > g_replaySteps)
@@ -406,6 +418,16 @@ SoakFailure SoakSession::CheckSteps() {
   return {};
 }
 
+namespace {
+// The hint's crate and arrow and the dead push's crates are drawn over their cells on the window.
+bool HelpMarkIsOver(const CVekView& v, int cell) {
+  if (std::find(v.m_deadMarks.begin(), v.m_deadMarks.end(), cell) != v.m_deadMarks.end()) return true;
+  if (v.m_hintMark.crate < 0) return false;
+  static constexpr int kStep[] = {-BOARD_ROWS, -1, BOARD_ROWS, 1};
+  return cell == v.m_hintMark.crate || cell == v.m_hintMark.crate + kStep[static_cast<int>(v.m_hintMark.direction)];
+}
+}  // namespace
+
 SoakFailure SoakSession::CheckPixels() {
   const CVekView& v = m_bench.view();
   const CPixels& window = v.WindowImage();
@@ -413,6 +435,7 @@ SoakFailure SoakSession::CheckPixels() {
   for (int x = 0; x < BOARD_COLUMNS; ++x)
     for (int y = 0; y < BOARD_ROWS; ++y) {
       if (v.m_bEditMode && x == v.m_manX && y == v.m_manY) continue;  // the cursor's square is drawn over it
+      if (HelpMarkIsOver(v, CellIndex(x, y))) continue;
       const TileCode tile = v.m_board[CellIndex(x, y)];
       if (!CellShows(window, x, y, TilePictures()[static_cast<std::size_t>(tile)]))
         return Fail(SoakFault::Pixels, "after a tick the window shows tile " + std::to_string(TileShown(window, x, y)) + " at " +
