@@ -6,10 +6,9 @@
 #include "board/catalogue.h"
 #include "board/history.h"
 #include "platform/app.h"
-#include "platform/frame.h"
 #include "platform/misc.h"
-#include "play/resource_ids.h"
 #include "play/vek_view.h"
+#include "play/resource_ids.h"
 
 namespace {
 UINT KeyOfLetter(char letter) {
@@ -38,6 +37,7 @@ const char* SolutionOfCurrentLevel(const std::vector<LevelRecord>& textLevels, c
   if (textLevels[i].levelMap != g_levelMap || textLevels[i].stepLimit != g_stepLimit) return nullptr;
   return textSolutions[i].c_str();
 }
+
 }  // namespace
 
 void CVekView::OnWatchSolution() {
