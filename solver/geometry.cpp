@@ -3,7 +3,7 @@
 namespace solver {
 
 namespace {
-bool Open(TileCode t) { return t != TILE_OUTSIDE && t != TILE_WALL && IsTileCode(t); }
+bool Open(TileCode t) { return !TileOf(t).fixed; }
 }  // namespace
 
 Geometry::Geometry(const BoardGrid& t) : Geometry(t, t) {}
@@ -15,7 +15,7 @@ Geometry::Geometry(const BoardGrid& t, const BoardGrid& goalMap) {
             const int i = CellIndex(x, y);
             const TileCode c = t[size_t(i)];
             inner[i] = Open(c) && !OnEdge(i);
-            goal[i] = inner[i] && (c == TILE_GOAL || c == TILE_CRATE_ON_GOAL || goalMap[size_t(i)] == TILE_GOAL);
+            goal[i] = inner[i] && (ShowsGoal(c) || goalMap[size_t(i)] == TILE_GOAL);
             if (inner[i]) {
                 index[i] = int8_t(cells.size());
                 cells.push_back(i);

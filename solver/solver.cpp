@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/rules.h"
 #include "solver/search.h"
 
 namespace solver {
@@ -19,14 +20,14 @@ struct Setup {
     bool supported = false;
 };
 
-bool Open(TileCode t) { return t != TILE_OUTSIDE && t != TILE_WALL && IsTileCode(t); }
+bool Open(TileCode t) { return !TileOf(t).fixed; }
 
 Setup SetUp(const PlayPosition& p) {
     Setup s{Geometry(p.board, p.goals), startPosition(p.board)};
     const Geometry& g = s.geo;
     for (int i = 0; i < N; ++i) {
         const bool crate = IsCrate(p.board[size_t(i)]);
-        const bool goal = p.board[size_t(i)] == TILE_GOAL || p.board[size_t(i)] == TILE_CRATE_ON_GOAL || p.goals[size_t(i)] == TILE_GOAL;
+        const bool goal = ShowsGoal(p.board[size_t(i)]) || p.goals[size_t(i)] == TILE_GOAL;
         if ((crate || goal) && !g.inner[i]) return s;
         s.crates += crate;
     }
@@ -95,12 +96,7 @@ Answer Search(const Setup& s, int steps, std::size_t states, int weight, const S
 
 }  // namespace
 
-PlayPosition StartOf(const BoardGrid& layout) {
-    PlayPosition p{layout, layout};
-    for (TileCode& t : p.goals)
-        if (t == TILE_CRATE_ON_GOAL) t = TILE_GOAL;
-    return p;
-}
+PlayPosition StartOf(const BoardGrid& layout) { return {layout, GoalMapOf(layout)}; }
 
 Answer CheckLevel(const BoardGrid& layout, int limit, const Budget& budget, const std::atomic<bool>* cancel) {
     const Setup s = SetUp(StartOf(layout));

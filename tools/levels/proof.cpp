@@ -3,26 +3,45 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <optional>
 
 #include "board/history.h"
-#include "solver/geometry.h"
+#include "board/rules.h"
 #include "solver/solver.h"
 
 namespace {
 // The most nodes the solver keeps for one level (about half a gigabyte).
 constexpr std::size_t MOST_NODES = 12'000'000;
+
+std::optional<StepDirection> DirectionOf(char letter) {
+  switch (std::tolower(static_cast<unsigned char>(letter))) {
+    case 'l': return StepDirection::Left;
+    case 'u': return StepDirection::Up;
+    case 'r': return StepDirection::Right;
+    case 'd': return StepDirection::Down;
+    default: return std::nullopt;
+  }
+}
 }  // namespace
 
+// Played by the game's own step on the game's board, as its keys play.
 bool SolutionSolves(const BoardGrid& layout, std::string_view moves, int maxSteps) {
   if (static_cast<int>(moves.size()) > maxSteps) return false;
-  const solver::Geometry geometry(layout);
-  solver::Position position = solver::startPosition(layout);
+  BoardGrid board = layout;
+  const BoardGrid goals = GoalMapOf(layout);
+  std::int32_t x = 0, y = 0;
+  if (!FindMan(board, x, y) && !moves.empty()) return false;
+  BoardCell man{x, y};
   for (char letter : moves) {
-    // A letter is a direction: a step into a crate pushes it, whichever case it is written in.
-    const char other = static_cast<char>(std::isupper(static_cast<unsigned char>(letter)) ? std::tolower(letter) : std::toupper(letter));
-    if (!solver::playLetter(geometry, position, letter) && !solver::playLetter(geometry, position, other)) return false;
+    const std::optional<StepDirection> d = DirectionOf(letter);
+    if (!d) return false;
+    const StepOutcome step = Step(board, man, *d, {});
+    if (step.kind == StepKind::Blocked) return false;
+    ApplyStep(board, step);
+    RestoreGoals(board, goals);
+    man = step.man;
   }
-  return solver::isSolved(geometry, position);
+  return RestoreGoals(board, goals);
 }
 
 Proof ProveLevel(const BoardGrid& layout, int maxSteps, double budgetSeconds) {
