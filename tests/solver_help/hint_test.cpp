@@ -5,6 +5,7 @@
 
 #include "board/catalogue.h"
 #include "platform/misc.h"
+#include "tests/files/temp_folder.h"
 #include "tests/support/bench.h"
 
 namespace {
@@ -95,6 +96,14 @@ TEST(Hint, AnyStepUndoLevelChangeOrSecondRequestCancelsTheSearch) {
       {"next level", [](Bench& b) { b.Key('N', MOD_ALT); }},
       {"choose a level", [](Bench& b) { b.ws.QueueAnswer(TypeAndOk(IDC_LEVEL_NUMBER, "3")); b.Key('G', MOD_ALT); }},
       {"the editor", [](Bench& b) { b.Key('E', MOD_ALT); }},
+      {"opening a saved game",
+       [](Bench& b) {
+         static const TempFolder folder;
+         b.ws.QueueAnswer(ChooseFile(folder / "game.vek"));
+         b.Key('S', MOD_CONTROL);
+         b.ws.QueueAnswer(ChooseFile(folder / "game.vek"));
+         b.Key('O', MOD_CONTROL);
+       }},
       {"a second request", [](Bench& b) { b.Key('I', MOD_ALT); }},
   };
   for (const auto& in : inputs) {
@@ -110,7 +119,8 @@ TEST(Hint, AnyStepUndoLevelChangeOrSecondRequestCancelsTheSearch) {
     EXPECT_EQ(b.view().m_hintTask, 0u);
     b.Tick(4);
     EXPECT_EQ(b.view().m_hintMark.crate, -1);
-    EXPECT_TRUE(b.ws.modals.size() == (in.what == std::string("choose a level") ? 1u : 0u));
+    // Only the windows the input itself opened.
+    for (const ModalRecord& m : b.ws.modals) EXPECT_NE(m.caption, "提示");
   }
 }
 
