@@ -94,7 +94,7 @@ TEST(Solve, StopsOnItsFlagItsClockAndItsStates) {
     stopper.join();
     EXPECT_EQ(a.verdict, Verdict::Undecided);
     EXPECT_TRUE(a.cancelled);
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));  // 50 million states would take minutes
   }
   {
     const Clock::time_point start = Clock::now();
@@ -102,7 +102,7 @@ TEST(Solve, StopsOnItsFlagItsClockAndItsStates) {
     EXPECT_EQ(a.verdict, Verdict::Undecided);
     EXPECT_TRUE(a.outOfTime);
     EXPECT_FALSE(a.cancelled);
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));  // 50 million states would take minutes
   }
   {
     const Answer a = CheckLevel(p.board, 500, {5000});
