@@ -9,7 +9,7 @@ SEED ?=
 # The soak in make test plays a fixed seed unless SEED= names one.
 SOAK_SEED_FLAG = $(if $(SEED),-DVEK_SOAK_SEED=$(SEED),-UVEK_SOAK_SEED)
 
-.PHONY: play test build deps noqt-test asan-build asan-test fuzz soak bench clean
+.PHONY: play test build deps noqt-test asan-build asan-test fuzz soak bench bench-solver clean
 
 deps:
 	@scripts/install-deps
@@ -60,6 +60,10 @@ soak: asan-build
 
 bench: build
 	@for b in $(BUILD)/bench/vek_bench_*; do [ -x "$$b" ] && "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+
+# The solver's proofs of levels 1-60, once each (about ten minutes).
+bench-solver: build
+	@$(BUILD)/bench/vek_solver_proofs
 
 # The Debian package of the game (build/vek_<version>_<arch>.deb): sudo apt install ./build/vek_*.deb
 .PHONY: package
