@@ -53,8 +53,8 @@ std::optional<std::string> LevelSetDamage(const std::vector<std::uint8_t>& bytes
     const std::span<const std::uint8_t> record(bytes.data() + offset, std::min(bytes.size() - offset, LEVEL_RECORD_BYTES));
     const LevelRecordDecoding decoded = DecodeLevelRecord(record, previous);
     if (!decoded.record)
-      return Format("record %zu is damaged: cell %d holds the tile code %d, not one of 0 to 13", n, decoded.foreignCell,
-                    decoded.foreignCode);
+      return Format("record %zu is damaged: cell %d holds the tile code %d, not one of 0 to %d", n, decoded.foreignCell,
+                    decoded.foreignCode, LAST_TILE_CODE);
     previous = *decoded.record;
   }
   return std::nullopt;
