@@ -18,7 +18,7 @@ bool open(TileCode c) { return c != TILE_OUTSIDE && c != TILE_WALL; }
 LevelTable tableOf(const CatalogueText& cat) {
     LevelTable t;
     for (const CatalogueLevel& lv : cat.levels)
-        if (lv.number >= 1 && lv.number <= 100) {
+        if (lv.number >= 1 && lv.number <= BUILTIN_LEVEL_COUNT) {
             t.crates[lv.number - 1] = CrateCount(lv.layout);
             t.limits[lv.number - 1] = lv.limit;
         }
@@ -212,7 +212,7 @@ int roomDifference(const Grid& a, const Grid& b) {
 std::vector<std::string> checkLevel(const CatalogueLevel& lv, const LevelTable& table) {
     std::vector<std::string> bad;
     auto fail = [&](const std::string& s) { bad.push_back(s); };
-    if (lv.number < 1 || lv.number > 100) { fail("level number out of range"); return bad; }
+    if (lv.number < 1 || lv.number > BUILTIN_LEVEL_COUNT) { fail("level number out of range"); return bad; }
     if (!lv.hasLayout) { fail("no grid"); return bad; }
     if (lv.limit != table.limits[lv.number - 1]) fail("limit differs from the table");
     const Grid& t = lv.layout;
