@@ -41,7 +41,7 @@ constexpr std::size_t LONGEST_ROW = 1000;
 constexpr int LONGEST_RUN = 99;
 // A solution no level can be played with (the most steps a limit allows) is no solution: the cap
 // keeps a line of run lengths from growing a thousandfold.
-constexpr std::size_t LONGEST_SOLUTION = TEXT_LEVEL_STEP_LIMIT;
+constexpr std::size_t LONGEST_SOLUTION = MAX_DIALOG_STEP_LIMIT;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -52,6 +52,10 @@ std::string_view TrimEnd(std::string_view s) {
 std::string_view TrimStart(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   return s;
+}
+
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
 }
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
@@ -114,7 +118,7 @@ std::optional<int> ReadNumber(std::string_view& s) {
 // Our own export's comment: "; vek limit 90 at 2,3".
 constexpr std::string_view OUR_COMMENT = "vek limit ";
 struct OurComment {
-  std::int32_t limit = TEXT_LEVEL_STEP_LIMIT;
+  std::int32_t limit = DEFAULT_STEP_LIMIT;
   std::optional<std::pair<int, int>> at;
 };
 std::optional<OurComment> ReadOurComment(std::string_view line) {
@@ -125,7 +129,7 @@ std::optional<OurComment> ReadOurComment(std::string_view line) {
   const std::optional<int> limit = ReadNumber(line);
   if (!limit) return std::nullopt;
   OurComment comment;
-  if (*limit >= 1 && *limit <= TEXT_LEVEL_STEP_LIMIT) comment.limit = *limit;
+  if (IsDialogStepLimit(*limit)) comment.limit = *limit;
   if (line.starts_with(" at ")) {
     line.remove_prefix(4);
     const std::optional<int> x = ReadNumber(line);
@@ -159,9 +163,11 @@ struct Block {
   int width = 0;
 
   bool empty() const { return rows.empty() && !tooTall; }
-  void Add(std::string_view row) {
+  // Our own export writes floor as '-' and the outside as a space: there only a row of outside is
+  // blank, and a row of floor outside the walls stays.
+  void Add(std::string_view row, bool ours) {
     piece = piece || row.find_first_of("@+$*.") != std::string_view::npos;
-    if (IsBlankRow(row)) {
+    if (ours ? row.find_first_not_of(' ') == std::string_view::npos : IsBlankRow(row)) {
       if (rows.empty() && !tooTall) return;
       if (blanks.size() < BOARD_ROWS) blanks.emplace_back(row);
       ++blankCount;
@@ -358,7 +364,7 @@ std::optional<std::string> ReadMoves(std::string_view line) {
 }
 
 void ReadLevelText(std::string_view text, const std::function<void(TextLevel&&)>& onLevel) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  text = WithoutByteOrderMark(text);
   int count = 0;
   // The last level read waits for a line of moves until the next level begins.
   std::optional<TextLevel> waiting;
@@ -384,7 +390,7 @@ void ReadLevelText(std::string_view text, const std::function<void(TextLevel&&)>
     text.remove_prefix(std::min(end + 1, text.size()));
 
     if (IsRowsLine(line)) {
-      ForEachRow(line, [&](std::string_view row) { block.Add(row); });
+      ForEachRow(line, [&](std::string_view row) { block.Add(row, notes.ours.has_value()); });
       continue;
     }
     endBlock();
@@ -404,6 +410,7 @@ void ReadLevelText(std::string_view text, const std::function<void(TextLevel&&)>
 }
 
 std::size_t CountLevelBlocks(std::string_view text) {
+  text = WithoutByteOrderMark(text);
   std::size_t blocks = 0;
   bool inBlock = false;
   while (!text.empty()) {
@@ -429,7 +436,7 @@ Misfit LayoutMisfit(const BoardGrid& layout) {
     std::string row;
     for (int x = 0; x < BOARD_COLUMNS; ++x) {
       const TileCode tile = layout[static_cast<std::size_t>(CellIndex(x, y))];
-      if (tile < TILE_OUTSIDE || tile > TILE_MAN_UP) return Misfit::UnknownCode;
+      if (!IsLayoutTile(tile)) return Misfit::UnknownCode;
       row += CharacterOf(tile);
     }
     block.rows.push_back(row);
@@ -454,9 +461,10 @@ std::string WriteLevelText(const BoardGrid& layout, std::int32_t stepLimit, std:
     for (int x = left; x <= right; ++x) row += CharacterOf(layout[static_cast<std::size_t>(CellIndex(x, y))]);
     rows.emplace_back(TrimEnd(row));
   }
-  // A row of nothing but outside would end the block as a blank line; on one line with '|' it stays.
-  const bool emptyRow = std::any_of(rows.begin(), rows.end(), [](const std::string& r) { return r.empty(); });
-  for (std::size_t i = 0; i < rows.size(); ++i) text += rows[i] + (emptyRow && i + 1 < rows.size() ? "|" : "\n");
+  // A row without a wall (nothing but outside, or floor outside the walls) would end the block as a
+  // line of its own; on one line with '|' it stays.
+  const bool rowWithoutWall = std::any_of(rows.begin(), rows.end(), [](const std::string& r) { return r.find('#') == std::string::npos; });
+  for (std::size_t i = 0; i < rows.size(); ++i) text += rows[i] + (rowWithoutWall && i + 1 < rows.size() ? "|" : "\n");
   if (!solution.empty()) text += std::string(solution) + "\n";
   return text;
 }

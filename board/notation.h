@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/step_limits.h"
 #include "board/tiles.h"
 
 // Why a level cannot be played on our board; None when it can.
@@ -20,13 +21,12 @@ const char* MisfitChinese(Misfit misfit);
 const char* MisfitEnglish(Misfit misfit);
 
 // The step limit of a level whose text names none: the most the history holds.
-constexpr std::int32_t TEXT_LEVEL_STEP_LIMIT = 3000;
 
 // One level block of a text, in the order of the file.
 struct TextLevel {
   int number = 0;          // 1 for the file's first block
   std::string title;       // from a "Title:" line before the rows
-  std::int32_t stepLimit = TEXT_LEVEL_STEP_LIMIT;
+  std::int32_t stepLimit = DEFAULT_STEP_LIMIT;
   std::string solution;    // u d l r U D L R, run lengths spelled out; empty when none was given
   Misfit misfit = Misfit::None;
   BoardGrid layout{};      // placed on the board, when the level fits

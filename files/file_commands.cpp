@@ -5,14 +5,15 @@
 #include <filesystem>
 #include <optional>
 
+#include "formats/file_kind.h"
 #include "formats/level_set_format.h"
 #include "formats/saved_game_format.h"
 #include "platform/app.h"
 #include "platform/file.h"
+#include "platform/frame.h"
 #include "platform/misc.h"
+#include "play/dialogs.h"
 #include "play/vek_view.h"
-#include "shell/dialogs.h"
-#include "shell/main_frame.h"
 
 namespace {
 constexpr const char* FILE_FILTER = "VEK Files (*.vek)|*.vek|All Files(*.*)|*.*||";
@@ -38,9 +39,13 @@ void ReportRefusedFile(const std::filesystem::path& path, const char* whatItIsNo
                 MB_OK | MB_ICONSTOP);
 }
 
-LevelRecord CurrentLevel() { return {g_stepLimit, g_levelMap}; }
-
-CMainFrame* MainFrame() { return static_cast<CMainFrame*>(AfxGetMainWnd()); }
+// What the file was taken for names the refusal: a damaged saved game, a level file, or a collection.
+void ReportRefusal(const std::filesystem::path& path, const FileClassification& file) {
+  const char* whatItIsNot = file.refusal == Refusal::DamagedSavedGame ? "存档"
+                            : file.refusal == Refusal::NotALevelFile  ? "关卡文件"
+                                                                      : "文本关卡集";
+  ReportRefusedFile(path, whatItIsNot, file.why);
+}
 
 // A game is played on by one man: a board painted with none or several is not saved, and the player
 // is told why.
@@ -60,6 +65,14 @@ void CVekView::OnFileSave() {
   if (m_bEditMode && !HasOneManOrSaysWhy(m_board)) return;
   const std::optional<std::filesystem::path> path = AskForPath(false, DefaultGameName(m_levelIndex));
   if (!path) return;
+  try {
+    WriteWholeFile(*path, EncodeSavedGame(GameToSave()));
+  } catch (const CFileException& e) {
+    e.ReportError();
+  }
+}
+
+SavedGame CVekView::GameToSave() const {
   SavedGame game;
   game.levelIndex = g_levelIndex;
   game.stepLimit = g_stepLimit;
@@ -87,11 +100,7 @@ void CVekView::OnFileSave() {
   game.history.assign(g_history, g_history + top + 1);
   // Only a history of one record per step replays; a loaded game whose count differs is kept for play.
   game.solution = m_bSolutionSaved && top == 3 * (m_steps + 1);
-  try {
-    WriteWholeFile(*path, EncodeSavedGame(game));
-  } catch (const CFileException& e) {
-    e.ReportError();
-  }
+  return game;
 }
 
 void CVekView::OnFileOpen() {
@@ -100,39 +109,43 @@ void CVekView::OnFileOpen() {
 }
 
 void CVekView::OpenFile(const std::filesystem::path& path) {
-  std::vector<std::uint8_t> bytes;
-  try {
-    bytes = ReadFileStart(path, MAX_SAVED_GAME_BYTES);
-  } catch (const CFileException& e) {
-    e.ReportError();
-    return;
-  }
-
   // Everything is checked before anything changes: a refused file leaves the game as it was.
-  if (!HasSavedGameSignature(bytes)) {
-    const std::span<const std::uint8_t> first(bytes.data(), std::min(bytes.size(), LEVEL_RECORD_BYTES));
-    const LevelRecordDecoding decoded = DecodeLevelRecord(first, CurrentLevel());
-    if (!decoded.record) {
-      // Only a file refused as a binary set is looked at as a text collection.
-      if (!OpenTextLevelSet(path.string())) ReportRefusedFile(path, "关卡文件", decoded.error);
+  FileClassification file;
+  {
+    // Reading and checking a whole collection takes a moment; any message comes with the usual pointer.
+    std::optional<CWaitCursor> busy;
+    const FileStartReader read = [&](std::size_t limit) {
+      if (limit > MAX_SAVED_GAME_BYTES && !busy) busy.emplace();
+      return ReadFileStart(path, limit);
+    };
+    try {
+      file = ClassifyFile(path, read, CurrentLevel());
+    } catch (const CFileException& e) {
+      busy.reset();
+      e.ReportError();
       return;
     }
-    m_textLevels.clear();
-    g_stepLimit = decoded.record->stepLimit;
-    g_levelMap = decoded.record->levelMap;
-    m_levelFilePath = path.string();
-    m_fileLevelIndex = 0;
-    g_levelIndex = LEVEL_SET_INDEX;
-    ResetLevel();
-    return;
   }
-
-  const SavedGameDecoding decoded = DecodeSavedGame(bytes);
-  if (!decoded.game) {
-    ReportRefusedFile(path, "存档", decoded.error);
-    return;
+  switch (file.kind) {
+    case FileKind::Refused:
+      ReportRefusal(path, file);
+      return;
+    case FileKind::TextCollection:
+      OpenTextLevelSet(path.string(), std::move(*file.textLevels));
+      return;
+    case FileKind::LevelSet:
+      m_textLevels.clear();
+      LoadLevel(file.firstLevel);
+      m_levelFilePath = path.string();
+      m_fileLevelIndex = 0;
+      g_levelIndex = LEVEL_SET_INDEX;
+      ResetLevel();
+      return;
+    case FileKind::SavedGame:
+      break;
   }
-  const SavedGame& game = *decoded.game;
+  const SavedGame& game = *file.game;
+  EndPlayHelp();
   g_levelIndex = game.levelIndex;
   g_stepLimit = game.stepLimit;
   m_steps = game.steps;
@@ -156,21 +169,16 @@ void CVekView::OpenFile(const std::filesystem::path& path) {
     g_replaySteps = m_steps;
     m_bCanStepBack = true;
     m_bCanStepForward = false;
-    if (CMainFrame* frame = MainFrame()) frame->ShowReplayBars();
+    if (CFrameWnd* frame = AfxGetMainWnd()) frame->ShowBarSet(IDR_REPLAY);
   }
-  m_bHasMoved = true;
-  m_levelIndex = g_levelIndex;
-  m_bPlaying = true;
-  // A game saved past its limit opens quietly: its next step, or a blocked key, finds the count past
-  // the limit again and the tick restarts the level, as in play.
-  m_bOverLimit = false;
+  // A game saved past its limit opens quietly (EnterPlay clears the restart): its next step, or a
+  // blocked key, finds the count past the limit again and the tick restarts the level, as in play.
+  EnterPlay(true);
   m_bSolvedPending = false;  // a solved move not yet announced belonged to the game just replaced
   m_bInputReady = true;
-  m_bEditMode = false;
-  m_bLevelLoaded = true;
   m_lastMove = ReadTopMoveRecord();
 
-  SetMainTitle(m_levelIndex > 999 ? std::string("青梧方格—编辑关") : AfxFormat("青梧方格—第%d关", m_levelIndex + 1));
+  SetMainTitle(m_levelIndex >= LEVEL_SET_INDEX ? std::string("青梧方格—编辑关") : AfxFormat("青梧方格—第%d关", m_levelIndex + 1));
   ShowLimitPane();
   ShowStepsPane(true);
   RedrawBoard();
@@ -191,6 +199,7 @@ void CVekView::OnSaveLevel() {
       limit = dialog.m_maxSteps;
       g_stepLimit = limit;
     }
+    if (!ConfirmLimitAgainstCheck(limit)) return;
     const auto record = EncodeLevelRecord({limit, g_levelMap});
     const std::uint64_t lengthBefore = file.SeekToEnd();
     try {
@@ -232,8 +241,7 @@ void CVekView::NextLevelFromSet() {
     ReportRefusedFile(m_levelFilePath, "关卡文件", AfxFormat("第%d关：%s", m_fileLevelIndex + 1, decoded.error.c_str()));
     return;
   }
-  g_stepLimit = decoded.record->stepLimit;
-  g_levelMap = decoded.record->levelMap;
+  LoadLevel(*decoded.record);
   ResetLevel();
 }
 

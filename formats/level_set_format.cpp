@@ -21,7 +21,7 @@ LevelRecordDecoding DecodeLevelRecord(std::span<const std::uint8_t> bytes, const
   for (int i = 0; i < BOARD_CELLS; ++i) {
     const TileCode tile = GetInt32(merged.data() + 4 + 4 * i);
     if (!IsTileCode(tile))
-      return {std::nullopt, AfxFormat("第%d格的图块代码%d不在0到13之间", i, tile)};
+      return {std::nullopt, AfxFormat("第%d格的图块代码%d不在0到%d之间", i, tile, LAST_TILE_CODE), i, tile};
     record.levelMap[static_cast<std::size_t>(i)] = tile;
   }
   return {record, {}};

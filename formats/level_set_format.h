@@ -7,21 +7,17 @@
 #include <span>
 #include <string>
 
-#include "board/tiles.h"
+#include "board/catalogue.h"
 
 constexpr std::size_t LEVEL_RECORD_BYTES = 4 + 4 * BOARD_CELLS;
-
-// A step limit and a start layout.
-struct LevelRecord {
-  std::int32_t stepLimit = 0;
-  BoardGrid levelMap{};
-};
 
 std::array<std::uint8_t, LEVEL_RECORD_BYTES> EncodeLevelRecord(const LevelRecord& record);
 
 struct LevelRecordDecoding {
   std::optional<LevelRecord> record;
   std::string error;  // why the record cannot be played, when `record` is empty
+  int foreignCell = -1;       // then the first cell holding a code that is no tile,
+  TileCode foreignCode = 0;   // and that code
 };
 
 // Reads the record that `bytes` begin with. A file's final record may be cut short: the bytes it

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/catalogue.h"
 #include "formats/little_endian.h"
 #include "platform/resources.h"
 
@@ -16,7 +17,7 @@ BoardGrid GetGrid(const std::uint8_t* in) {
   return grid;
 }
 
-// The first cell holding a code outside 0..13, or -1.
+// The first cell holding a code outside the tile table, or -1.
 int FirstForeignTile(const BoardGrid& grid) {
   for (int i = 0; i < BOARD_CELLS; ++i)
     if (!IsTileCode(grid[static_cast<std::size_t>(i)])) return i;
@@ -84,13 +85,13 @@ SavedGameDecoding DecodeSavedGame(std::span<const std::uint8_t> bytes) {
   game.history.resize(static_cast<std::size_t>(top) + 1);
   for (std::size_t i = 0; i < game.history.size(); ++i) game.history[i] = GetInt32(p + SAVED_HISTORY + 4 * i);
 
-  if (!(game.levelIndex >= 0 && game.levelIndex < 100) && game.levelIndex != 1000)
-    return refuse(AfxFormat("关数%d既不在0到99之间，也不是1000", game.levelIndex));
+  if (!(game.levelIndex >= 0 && game.levelIndex < BUILTIN_LEVEL_COUNT) && game.levelIndex != LEVEL_SET_INDEX)
+    return refuse(AfxFormat("关数%d既不在0到%d之间，也不是%d", game.levelIndex, BUILTIN_LEVEL_COUNT - 1, LEVEL_SET_INDEX));
   const std::pair<const BoardGrid*, const char*> grids[] = {
       {&game.levelMap, "开局布局"}, {&game.board, "棋盘"}, {&game.goalMap, "目标图"}};
   for (const auto& [grid, name] : grids)
     if (const int cell = FirstForeignTile(*grid); cell >= 0)
-      return refuse(AfxFormat("%s第%d格的图块代码%d不在0到13之间", name, cell, (*grid)[static_cast<std::size_t>(cell)]));
+      return refuse(AfxFormat("%s第%d格的图块代码%d不在0到%d之间", name, cell, (*grid)[static_cast<std::size_t>(cell)], LAST_TILE_CODE));
   if (!InsideGrid(game.manX, game.manY)) return refuse(AfxFormat("人的位置(%d, %d)在棋盘之外", game.manX, game.manY));
   // No game counts more steps than its history could record.
   if (game.steps < 0 || game.steps > MAX_RECORDED_STEPS)

@@ -1,6 +1,7 @@
 #include "formats/text_level_set.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string_view>
 
 #include "platform/resources.h"
@@ -85,11 +86,11 @@ NotText WhyNotText(std::span<const std::uint8_t> bytes) {
 
 TextLevelSetDecoding DecodeTextLevelSet(std::span<const std::uint8_t> bytes) {
   TextLevelSetDecoding decoding;
-  switch (const NotText why = WhyNotText(bytes); why.kind) {
+  decoding.notText = WhyNotText(bytes);
+  switch (const NotText why = decoding.notText; why.kind) {
     case NotText::Text: break;
     case NotText::Utf16:
       decoding.error = "这是UTF-16编码的文本，文本关卡集要用UTF-8编码";
-      decoding.utf16 = true;
       return decoding;
     case NotText::ZeroByte:
       decoding.error = AfxFormat("第%zu个字节是零，文本中没有这样的字节", why.at);
@@ -104,8 +105,12 @@ TextLevelSetDecoding DecodeTextLevelSet(std::span<const std::uint8_t> bytes) {
   set.levels.reserve(CountLevelBlocks(text));
   ReadLevelText(text, [&](TextLevel&& level) {
     ++set.total;
-    if (level.misfit == Misfit::None) set.levels.push_back({level.stepLimit, level.layout});
-    else set.skipped.push_back({level.number, level.misfit});
+    if (level.misfit == Misfit::None) {
+      set.levels.push_back({level.stepLimit, level.layout});
+      set.solutions.push_back(level.solution);
+    } else {
+      set.skipped.push_back({level.number, level.misfit});
+    }
   });
   if (set.total == 0) {
     decoding.error = "其中没有关卡";
@@ -113,6 +118,12 @@ TextLevelSetDecoding DecodeTextLevelSet(std::span<const std::uint8_t> bytes) {
   }
   decoding.set = std::move(set);
   return decoding;
+}
+
+bool NamedAsText(const std::filesystem::path& path) {
+  std::string extension = path.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".txt" || extension == ".sok" || extension == ".xsb";
 }
 
 std::string TextCollectionTooLarge() {

@@ -2,6 +2,7 @@
 // records, what the game says about the ones it skips, and why a file is no collection at all.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,7 @@ struct SkippedLevel {
 
 struct TextLevelSet {
   std::vector<LevelRecord> levels;  // the fitting ones, in the file's order
+  std::vector<std::string> solutions;  // the moves each of them carries; empty where none
   std::vector<SkippedLevel> skipped;
   int total = 0;                    // every level of the file
 };
@@ -36,8 +38,11 @@ NotText WhyNotText(std::span<const std::uint8_t> bytes);
 struct TextLevelSetDecoding {
   std::optional<TextLevelSet> set;  // when the bytes are text holding at least one level
   std::string error;                // else why not, in the game's words
-  bool utf16 = false;               // UTF-16 text: `error` is the one to tell, whatever the file's name
+  NotText notText;                  // why the bytes are no text, when that is why
 };
+
+// A name the open dialog offers as a text collection: .txt, .sok or .xsb in any case.
+bool NamedAsText(const std::filesystem::path& path);
 
 // Reads a collection of at most MAX_TEXT_COLLECTION_BYTES; memory beyond the bytes: a record per
 // fitting level and a few bytes per skipped one.

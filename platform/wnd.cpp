@@ -7,6 +7,7 @@
 #include "platform/window_system.h"
 
 CWnd::~CWnd() {
+  CancelAllTasks();
   for (const auto& [id, systemId] : m_timers) AfxGetWindowSystem().StopTimer(systemId);
 }
 

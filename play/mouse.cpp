@@ -100,6 +100,8 @@ void CVekView::DropPick() {
 }
 
 void CVekView::StartWalk(const StepPath& path) {
+  // The player has moved on: a hint asked for the position he leaves is no use.
+  EndPlayHelp();
   m_walk = path;
   m_walkNext = 0;
 }

@@ -164,7 +164,11 @@ struct Buckets {
     std::vector<std::vector<uint32_t>> b;
     int cur = 0;
     explicit Buckets(int maxCost) : b(size_t(maxCost) + 2) {}
-    void push(int cost, uint32_t id) { b[size_t(cost)].push_back(id); }
+    // A weighted search's estimate can fall below the bucket taken last: the queue goes back for it.
+    void push(int cost, uint32_t id) {
+        b[size_t(cost)].push_back(id);
+        cur = std::min(cur, cost);
+    }
     // Lowest non-empty bucket, or -1.
     int next() {
         while (cur < int(b.size()) && b[size_t(cur)].empty()) ++cur;

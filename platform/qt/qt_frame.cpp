@@ -326,7 +326,6 @@ QToolBar* QtFrameWindow::AddToolBar(CToolBar& bar) {
     toolBar->setIconSize(QSize(def->imageWidth, def->imageHeight));
     const QImage strip = ImageFromPixels(AfxGetWindowSystem().LoadPicture(def->pictureId));
     const QColor face = QApplication::palette().color(QPalette::Active, QPalette::Button);
-    const int maxFactor = std::max(2, WholeScaleFactor(devicePixelRatioF()));
     int image = 0;
     for (UINT id : def->buttons) {
       if (id == ID_SEPARATOR) {
@@ -337,7 +336,7 @@ QToolBar* QtFrameWindow::AddToolBar(CToolBar& bar) {
       if (!strip.isNull() && action->icon().isNull()) {
         // The glyphs sit on the toolbar's own background, gradient or flat.
         const QImage normal = ToolBarButtonImage(strip, image, def->imageWidth, def->imageHeight, Qt::transparent);
-        action->setIcon(CrispIcon(normal, DisabledButtonImage(normal, face), maxFactor));
+        action->setIcon(CrispIcon(normal, DisabledButtonImage(normal, face)));
       }
       ++image;
       toolBar->addAction(action);

@@ -171,6 +171,7 @@ CQtWindowSystem::CQtWindowSystem() : m_hooks(std::make_unique<Hooks>(this)) {
 
 CQtWindowSystem::~CQtWindowSystem() {
   if (g_current == this) g_current = nullptr;
+  m_workers.reset();
   for (auto& [id, timer] : m_timers) delete timer;
 }
 
@@ -183,7 +184,7 @@ bool CQtWindowSystem::CreateFrameWindow(CFrameWnd& frame) {
   const CREATESTRUCT& cs = frame.m_createStruct;
   if (cs.x != 0 || cs.y != 0) window->move(cs.x, cs.y);
   const QImage icon = ImageFromPixels(LoadPicture(frame.m_nIDResource));
-  if (!icon.isNull()) window->setWindowIcon(CrispIcon(icon, QImage(), 4));
+  if (!icon.isNull()) window->setWindowIcon(CrispIcon(icon, QImage()));
   window->SetMenuDef(frame.GetMenu() ? frame.GetMenu()->Def() : nullptr);
   return true;
 }
@@ -369,6 +370,27 @@ void CQtWindowSystem::StopTimer(UINT timerId) {
   timer->deleteLater();
 }
 
+// ---- Background work ----
+
+void CQtWindowSystem::RunTask(std::shared_ptr<CBackgroundTask> task) {
+  if (!m_workers) {
+    QObject* context = m_hooks.get();
+    // A queued call runs in the thread of its context object: the user-interface thread.
+    m_workers = std::make_unique<CWorkerThreads>([context](std::function<void()> delivery) {
+      QMetaObject::invokeMethod(context, std::move(delivery), Qt::QueuedConnection);
+    });
+  }
+  m_workers->Run(std::move(task));
+}
+
+void CQtWindowSystem::SetBusyPointer(CWnd& wnd, bool busy) {
+  auto* widget = static_cast<QWidget*>(wnd.m_native);
+  if (!widget) return;
+  // Over the whole window, bars included; every part of it still takes input.
+  if (busy) widget->window()->setCursor(Qt::BusyCursor);
+  else widget->window()->unsetCursor();
+}
+
 // ---- Small services ----
 
 // On X11 the pointer changes at once (the window system sends it without waiting for the loop).
@@ -386,7 +408,7 @@ void CQtWindowSystem::Beep(UINT) {
 
 CPixels CQtWindowSystem::LoadPicture(UINT id) {
   const PictureDef* def = AfxFindPicture(id);
-  return def ? DecodeResourcePicture(def->path) : CPixels{};
+  return def ? DecodePng(def->png) : CPixels{};
 }
 
 LocalTime CQtWindowSystem::Now() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/background.h"
 #include "platform/window_system.h"
 
 class QObject;
@@ -39,6 +40,8 @@ class CQtWindowSystem : public CWindowSystem {
   int RunMessageBox(const std::string& text, const std::string& caption, UINT type) override;
   int RunDialog(CDialog& dialog) override;
   int RunFileDialog(CFileDialog& dialog) override;
+  void RunTask(std::shared_ptr<CBackgroundTask> task) override;
+  void SetBusyPointer(CWnd& wnd, bool busy) override;
   void Beep(UINT type) override;
   void SetBusyCursor(bool busy) override;
   CPixels LoadPicture(UINT id) override;
@@ -64,4 +67,6 @@ class CQtWindowSystem : public CWindowSystem {
   bool m_quitRequested = false;
   int m_quitCode = 0;
   std::unique_ptr<QtBell> m_bell;  // made on the first beep
+  // Last: its threads are cancelled and joined before the hooks their answers are posted to go.
+  std::unique_ptr<CWorkerThreads> m_workers;
 };

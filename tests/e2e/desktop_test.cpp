@@ -44,8 +44,8 @@
 #include "platform/frame.h"
 #include "platform/qt/qt_bell.h"
 #include "platform/qt/qt_window_system.h"
-#include "shell/dialogs.h"
-#include "shell/resource_ids.h"
+#include "play/dialogs.h"
+#include "play/resource_ids.h"
 #include "tests/e2e/running_game.h"
 #include "tests/e2e/test_program.h"
 
@@ -797,6 +797,19 @@ TEST(UnderAWindowManager, AcceleratorsAndArrowsActAfterAPopupClosedByEscapeOrAnA
     EXPECT_TRUE(view->m_bEditMode) << "Alt+E did not enter the editor";
     if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
   }
+
+  // With the replay menu shown, Alt+D is the accelerator (disabled outside a replay), never 演示(&D).
+  XdoTool({"key", "ctrl+n"});
+  g.Frame()->ShowReplayBars();
+  RunLoop(100);
+  for (const auto& state : states) {
+    SCOPED_TRACE(state.what);
+    state.enter();
+    XdoTool({"key", "alt+d"});
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Alt+D opened a popup";
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
+  }
+  g.Frame()->ShowGameBars();
 }
 
 }  // namespace

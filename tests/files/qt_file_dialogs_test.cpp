@@ -16,7 +16,7 @@
 #include "platform/qt/qt_window_system.h"
 #include "play/vek_view.h"
 #include "shell/main_frame.h"
-#include "shell/resource_ids.h"
+#include "play/resource_ids.h"
 #include "shell/vek_app.h"
 #include "tests/e2e/running_game.h"
 #include "tests/e2e/test_program.h"

@@ -320,4 +320,18 @@ TEST(LevelTool, WrongUseAndFilesItCannotUseFailWithAReason) {
   EXPECT_EQ(help.output.rfind("usage: vek-levels import", 0), 0u) << help.output;
 }
 
+// The tool takes a file for what the game takes it for: a collection by its text whatever its name,
+// and a file of no level only as text when its name says so.
+TEST(LevelTool, TakesAFileForWhatTheGameTakesItFor) {
+  TempFolder folder;
+  WriteText(folder / "room.levels", kRoom);
+  WriteText(folder / "notes", "no levels in here\n");
+  WriteText(folder / "notes.TXT", "no levels in here\n");
+  const ToolRun room = Levels("export " + (folder / "room.levels").string());
+  EXPECT_EQ(room.status, 0) << room.output;
+  EXPECT_TRUE(Contains(room.output, "#@-$-.#")) << room.output;
+  EXPECT_TRUE(Contains(Levels("check " + (folder / "notes").string()).output, "notes: not a level set, a saved game"));
+  EXPECT_TRUE(Contains(Levels("check " + (folder / "notes.TXT").string()).output, "notes.TXT: a text with no level in it"));
+}
+
 }  // namespace

@@ -132,6 +132,22 @@ TEST(Notation, ABlockOfWallsAloneIsNoLevel) {
   EXPECT_EQ(levels[1].misfit, Misfit::None);
 }
 
+TEST(Notation, TheQuickCountOfBlocksIsRoomForEveryLevel) {
+  const struct {
+    const char* text;
+    std::size_t blocks;
+  } cases[] = {
+      {"", 0},
+      {"\xEF\xBB\xBF###|# @  #|######\n", 1},  // a byte-order mark before a one-line level
+      {"Title: a\n#####\n#@$.#\n#####\nrR\n; b\n#####|#@$.#|#####\n", 2},
+      {"#######\n#\t@$.#\n#######\n", 2},  // rows of wall alone: counted, though no level
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CountLevelBlocks(c.text), c.blocks) << c.text;
+    EXPECT_GE(CountLevelBlocks(c.text), Read(c.text).size()) << c.text;
+  }
+}
+
 // Inputs that once took the reader a gigabyte or hours: each is read in a blink and to the point.
 TEST(Notation, TheReaderIsLinearInItsInput) {
   const std::string level = "#####\n#@$.#\n#####\n";
@@ -164,6 +180,7 @@ TEST(Notation, WhatTheWriterWritesReadsBackAsTheSameLevel) {
        GridFromRows({"1111111", "1222111", "1261011", "1242111", "1232100", "1111100"})},
       {"a row of nothing but outside", GridFromRows({"", "0111110", "0163410", "0111110", "", "0000001"})},
       {"floor outside the walls", GridFromRows({"", "", "", "00011111", "02216341", "00011111"})},
+      {"a row of floor alone, outside the walls", GridFromRows({"", "02", "0211111", "0216341", "0211111"})},
       {"the whole board", GridFromRows({"11111111111111", "12222222222221", "12222222222221", "12222222222221",
                                         "12222222222221", "12222222222221", "12222222222221", "12222222222221",
                                         "12222222222221", "12222222222221", "12634222222221", "11111111111111"})},

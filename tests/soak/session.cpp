@@ -32,22 +32,11 @@ bool Fits(const SoakAnswer& a, ModalAnswer::Kind kind) {
   return false;
 }
 
-// The game as a saved-game file holds it, taken the way the save command takes it.
+// The game as a saved-game file holds it, taken by the save command's own capture; whether it is a
+// solution is the soak's to say.
 SavedGame CarriedState(const CVekView& v, bool solution) {
-  SavedGame g;
-  g.levelIndex = g_levelIndex;
-  g.stepLimit = g_stepLimit;
-  g.steps = v.m_steps;
-  g.levelMap = g_levelMap;
-  g.board = v.m_board;
-  g.goalMap = v.m_goalMap;
-  g.manX = v.m_manX;
-  g.manY = v.m_manY;
-  g.sound = v.m_bSound;
-  g.canUndo = v.m_bCanUndo;
+  SavedGame g = v.GameToSave();
   g.solution = solution;
-  const std::int32_t top = std::clamp(g_historyTop, 0, HISTORY_CAPACITY - 1);
-  g.history.assign(g_history, g_history + top + 1);
   return g;
 }
 
@@ -105,7 +94,7 @@ bool ManWhereDrawn(const CVekView& v) {
 
 bool FitsGoalMap(const CVekView& v, int cell, TileCode tile) {
   const bool goal = v.m_goalMap[static_cast<std::size_t>(cell)] == TILE_GOAL;
-  const bool showsGoal = tile == TILE_GOAL || tile == TILE_CRATE_ON_GOAL;
+  const bool showsGoal = ShowsGoal(tile);
   return goal ? showsGoal || IsMan(tile) : !showsGoal;
 }
 
@@ -144,12 +133,14 @@ const char* SoakFaultName(SoakFault fault) {
     case SoakFault::RoundTrip: return "round trip";
     case SoakFault::Replay: return "replay";
     case SoakFault::LevelSet: return "level set";
+    case SoakFault::Mode: return "mode";
   }
   return "?";
 }
 
 SoakSession::SoakSession(std::filesystem::path folder) : m_folder(std::move(folder)) {
   m_bench.ws.onUnexpectedModal = [](const std::string&) {};  // a window nobody answers is cancelled
+  m_bench.ws.taskTimeCapMs = 20;  // the solver's searches in a player's hurry: many actions, not one hard search
   m_bench.ws.answerUnqueued = [this](const ModalRecord& shown) { return Answer(shown); };
 }
 
@@ -243,6 +234,7 @@ SoakFailure SoakSession::Run(SoakAction& action, const Chooser& chooser, const A
                                                                      : action.code == 'B' && action.modifiers == MOD_ALT;
   if ((action.kind == SoakAction::Kind::Command || action.modifiers != 0) && !undoOrSound) m_hasBaseline = false;
 
+  if (SoakFailure f = CheckModes()) return f;
   if (SoakFailure f = CheckMessages()) return f;
   if (SoakFailure f = CheckLevelSaves()) return f;
   if (SoakFailure f = ReopenSaves()) return f;
@@ -269,6 +261,15 @@ SoakFailure SoakSession::CheckMessages() {
   return {};
 }
 
+// The four mode flags make one of the view's modes.
+SoakFailure SoakSession::CheckModes() {
+  const ModeFlags m = m_bench.view().Modes();
+  if (ModeOf(m)) return {};
+  const auto flag = [](const char* name, bool on) { return std::string(name) + (on ? " on" : " off"); };
+  return Fail(SoakFault::Mode, "the mode flags make no mode: " + flag("playing", m.playing) + ", " + flag("replay", m.replay) +
+                                   ", " + flag("automatic replay", m.autoPlay) + ", " + flag("editor", m.editing));
+}
+
 void SoakSession::NoteWritten(const std::filesystem::path& path) {
   const std::string name = path.filename().string();
   if (std::filesystem::is_regular_file(path) && std::find(m_written.begin(), m_written.end(), name) == m_written.end())
@@ -279,6 +280,10 @@ SoakFailure SoakSession::CheckLevelSaves() {
   for (const PendingLevel& level : m_levels) {
     NoteWritten(level.path);
     const std::vector<std::uint8_t> bytes = ReadBytes(level.path);
+    // Warned that the limit is below the checked level's shortest solution, the player may keep the file.
+    const bool warned = std::any_of(m_bench.ws.modals.begin(), m_bench.ws.modals.end(),
+                                    [](const ModalRecord& m) { return m.caption == "保存关"; });
+    if (warned && bytes.size() == level.lengthBefore) continue;
     if (bytes.size() != level.lengthBefore + LEVEL_RECORD_BYTES)
       return Fail(SoakFault::LevelSet, level.path.filename().string() + " grew from " + std::to_string(level.lengthBefore) +
                                            " to " + std::to_string(bytes.size()) + " bytes, not by one record");
@@ -355,6 +360,13 @@ SoakFailure SoakSession::CheckBoard(bool tickDriven) {
       if (!IsTileCode((*grid)[static_cast<std::size_t>(i)]))
         return Fail(SoakFault::TileCode, std::string(name) + " cell " + Cell(i / BOARD_ROWS, i % BOARD_ROWS) + " holds code " +
                                              std::to_string((*grid)[static_cast<std::size_t>(i)]));
+  // The solver help marks crates only, and only in play.
+  std::vector<int> marked = v.m_deadMarks;
+  if (v.m_hintMark.crate >= 0) marked.push_back(v.m_hintMark.crate);
+  for (int cell : marked)
+    if (v.m_bReplay || v.m_bEditMode || !IsCrate(v.m_board[static_cast<std::size_t>(cell)]))
+      return Fail(SoakFault::Crates, "a help mark on " + Cell(cell / BOARD_ROWS, cell % BOARD_ROWS) + ", which holds " +
+                                         std::to_string(v.m_board[static_cast<std::size_t>(cell)]) + "\n" + m_bench.Board());
 
   if (v.m_bReplay) {
     if (v.m_steps < 0 || v.m_steps > g_replaySteps)
@@ -406,6 +418,16 @@ SoakFailure SoakSession::CheckSteps() {
   return {};
 }
 
+namespace {
+// The hint's crate and arrow and the dead push's crates are drawn over their cells on the window.
+bool HelpMarkIsOver(const CVekView& v, int cell) {
+  if (std::find(v.m_deadMarks.begin(), v.m_deadMarks.end(), cell) != v.m_deadMarks.end()) return true;
+  if (v.m_hintMark.crate < 0) return false;
+  static constexpr int kStep[] = {-BOARD_ROWS, -1, BOARD_ROWS, 1};
+  return cell == v.m_hintMark.crate || cell == v.m_hintMark.crate + kStep[static_cast<int>(v.m_hintMark.direction)];
+}
+}  // namespace
+
 SoakFailure SoakSession::CheckPixels() {
   const CVekView& v = m_bench.view();
   const CPixels& window = v.WindowImage();
@@ -413,6 +435,7 @@ SoakFailure SoakSession::CheckPixels() {
   for (int x = 0; x < BOARD_COLUMNS; ++x)
     for (int y = 0; y < BOARD_ROWS; ++y) {
       if (v.m_bEditMode && x == v.m_manX && y == v.m_manY) continue;  // the cursor's square is drawn over it
+      if (HelpMarkIsOver(v, CellIndex(x, y))) continue;
       const TileCode tile = v.m_board[CellIndex(x, y)];
       if (!CellShows(window, x, y, TilePictures()[static_cast<std::size_t>(tile)]))
         return Fail(SoakFault::Pixels, "after a tick the window shows tile " + std::to_string(TileShown(window, x, y)) + " at " +

@@ -11,7 +11,7 @@
 #include "tests/support/bench.h"
 
 // What broke, by kind: the shrinker keeps a shorter sequence only when it breaks the same way.
-enum class SoakFault { None, ErrorMessage, TileCode, Man, Crates, Goals, Steps, History, Pixels, RoundTrip, LevelSet, Replay };
+enum class SoakFault { None, ErrorMessage, TileCode, Man, Crates, Goals, Steps, History, Pixels, RoundTrip, LevelSet, Replay, Mode };
 const char* SoakFaultName(SoakFault fault);
 
 struct SoakFailure {
@@ -52,6 +52,7 @@ class SoakSession {
   void NoteSave(const ModalRecord& shown, const std::filesystem::path& path);
   SoakFailure Perform(const SoakAction& action);
   SoakFailure CheckMessages();
+  SoakFailure CheckModes();
   SoakFailure CheckBoard(bool tickDriven);
   SoakFailure CheckPixels();
   SoakFailure CheckLevelSaves();

@@ -7,9 +7,7 @@
 #include <sys/stat.h>
 
 #include "board/catalogue.h"
-#include "formats/level_set_format.h"
-#include "formats/saved_game_format.h"
-#include "formats/text_level_set.h"
+#include "formats/file_kind.h"
 #include "platform/file.h"
 
 namespace {
@@ -22,32 +20,25 @@ std::string Format(const char* format, auto... values) {
   return text;
 }
 
-// The first cell of a record holding a code the game has no tile for.
-std::string DamagedRecord(std::span<const std::uint8_t> record, std::size_t number) {
-  for (std::size_t cell = 0; 4 + 4 * cell + 4 <= record.size() && cell < BOARD_CELLS; ++cell) {
-    const std::uint8_t* b = record.data() + 4 + 4 * cell;
-    const std::int32_t code = static_cast<std::int32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24);
-    if (code < 0 || code > 13)
-      return Format("record %zu is damaged: cell %zu holds the tile code %d, not one of 0 to 13", number, cell, code);
+// Why the game refuses a file, in the tool's words.
+std::string RefusalReason(const FileClassification& file) {
+  switch (file.refusal) {
+    case Refusal::DamagedSavedGame: return "a damaged saved game the game refuses to open";
+    case Refusal::TextTooLarge:
+      return Format("larger than %zu MiB, the most the game reads as a collection", MAX_TEXT_COLLECTION_BYTES >> 20);
+    case Refusal::NoLevels: return "a text with no level in it";
+    case Refusal::NotText:
+      switch (const NotText why = file.notText; why.kind) {
+        case NotText::Utf16: return "UTF-16 text; a collection is read as UTF-8";
+        case NotText::ZeroByte: return Format("not text: byte %zu is a zero byte", why.at);
+        case NotText::ControlCharacter: return Format("not text: byte %zu is the control character 0x%02X", why.at, why.byte);
+        case NotText::Text: break;
+      }
+      break;
+    case Refusal::None:
+    case Refusal::NotALevelFile: break;
   }
-  return Format("record %zu is damaged", number);
-}
-
-// Why the bytes are no text, in the tool's words, or nothing.
-std::optional<std::string> NotTextReason(std::span<const std::uint8_t> bytes) {
-  switch (const NotText why = WhyNotText(bytes); why.kind) {
-    case NotText::Text: return std::nullopt;
-    case NotText::Utf16: return "UTF-16 text; a collection is read as UTF-8";
-    case NotText::ZeroByte: return Format("not text: byte %zu is a zero byte", why.at);
-    case NotText::ControlCharacter: return Format("not text: byte %zu is the control character 0x%02X", why.at, why.byte);
-  }
-  return std::nullopt;
-}
-
-bool NamedAsText(const std::filesystem::path& path) {
-  std::string extension = path.extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == ".txt" || extension == ".sok" || extension == ".xsb";
+  return "not a level set, a saved game or a text collection of levels";
 }
 
 std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
@@ -55,15 +46,15 @@ std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
 }
 
 // Why the bytes are a level set the game cannot play, from the first damaged record on; nothing when
-// every record is whole. The first record decoded.
-std::optional<std::string> LevelSetDamage(const std::vector<std::uint8_t>& bytes, bool& first) {
+// every record is whole.
+std::optional<std::string> LevelSetDamage(const std::vector<std::uint8_t>& bytes) {
   LevelRecord previous;
-  first = false;
   for (std::size_t offset = 0, n = 1; offset < bytes.size(); offset += LEVEL_RECORD_BYTES, ++n) {
     const std::span<const std::uint8_t> record(bytes.data() + offset, std::min(bytes.size() - offset, LEVEL_RECORD_BYTES));
     const LevelRecordDecoding decoded = DecodeLevelRecord(record, previous);
-    if (!decoded.record) return DamagedRecord(record, n);
-    first = true;
+    if (!decoded.record)
+      return Format("record %zu is damaged: cell %d holds the tile code %d, not one of 0 to 13", n, decoded.foreignCell,
+                    decoded.foreignCode);
     previous = *decoded.record;
   }
   return std::nullopt;
@@ -95,28 +86,21 @@ std::optional<LevelFile> OpenLevelFile(const std::filesystem::path& path, std::s
   if (file.bytes.empty()) return refuse("an empty file");
   if (file.bytes.size() > MAX_TEXT_COLLECTION_BYTES)
     return refuse(Format("larger than %zu MiB, the most the game reads as a collection", MAX_TEXT_COLLECTION_BYTES >> 20));
-  // The order the game opens files in: a saved game by its signature, a binary level set, and only
-  // then a text collection.
-  if (HasSavedGameSignature(file.bytes)) {
-    if (!DecodeSavedGame(file.bytes).game) return refuse("a damaged saved game the game refuses to open");
-    file.kind = LevelFile::SavedGame;
-    return file;
+  // The game's own classifier, given the file's start as the game reads it.
+  const FileStartReader start = [&](std::size_t limit) {
+    return std::vector<std::uint8_t>(file.bytes.begin(),
+                                     file.bytes.begin() + static_cast<std::ptrdiff_t>(std::min(limit, file.bytes.size())));
+  };
+  const FileClassification kind = ClassifyFile(path, start, LevelRecord{});
+  switch (kind.kind) {
+    case FileKind::Refused: return refuse(RefusalReason(kind));
+    case FileKind::SavedGame: file.kind = LevelFile::SavedGame; return file;
+    case FileKind::TextCollection: file.kind = LevelFile::Text; return file;
+    case FileKind::LevelSet: break;
   }
-  bool firstRecord = false;
-  const std::optional<std::string> damage = LevelSetDamage(file.bytes, firstRecord);
-  if (!damage) {
-    file.kind = LevelFile::LevelSet;
-    return file;
-  }
-  if (firstRecord) return refuse(*damage);
-  const std::optional<std::string> notText = NotTextReason(file.bytes);
-  // As in the game: a file is taken for a collection by its name, or for being UTF-16.
-  if (!NamedAsText(path) && WhyNotText(file.bytes).kind != NotText::Utf16) return refuse("not a level set, a saved game or a text collection of levels");
-  if (notText) return refuse(*notText);
-  bool any = false;
-  ReadLevelText(AsText(file.bytes), [&](TextLevel&&) { any = true; });
-  if (!any) return refuse("a text with no level in it");
-  file.kind = LevelFile::Text;
+  // The game reads a set's records one at a time as it comes to them; the tool checks them all now.
+  if (const std::optional<std::string> damage = LevelSetDamage(file.bytes)) return refuse(*damage);
+  file.kind = LevelFile::LevelSet;
   return file;
 }
 

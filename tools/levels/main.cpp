@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "board/history.h"
+#include "board/step_limits.h"
 #include "formats/level_set_format.h"
 #include "platform/file.h"
 #include "tools/levels/level_sources.h"
@@ -157,7 +157,7 @@ int Import(const Options& o) {
   if (o.limit && !autoLimit) {
     char* end = nullptr;
     const long n = std::strtol(o.limit->c_str(), &end, 10);
-    if (end == o.limit->c_str() || *end != '\0' || n < 1 || n > MAX_DIALOG_STEP_LIMIT)
+    if (end == o.limit->c_str() || *end != '\0' || !IsDialogStepLimit(n))
       return UsageError("--limit takes auto or a number from 1 to 3000, not '" + *o.limit + "'");
     fixedLimit = static_cast<std::int32_t>(n);
   }
@@ -181,7 +181,7 @@ int Import(const Options& o) {
     if (fixedLimit) placed.stepLimit = *fixedLimit;
     if (autoLimit) {
       const Proof proof = ProveLevel(level.layout, MAX_DIALOG_STEP_LIMIT, o.budget);
-      placed.stepLimit = MAX_DIALOG_STEP_LIMIT;
+      placed.stepLimit = DEFAULT_STEP_LIMIT;
       if (proof.outcome == Proof::Solved) {
         placed.stepLimit = LimitFromSolution(static_cast<int>(proof.solution.size()));
         report << Describe(level) << ": solved in " << Count(proof.solution.size(), "step") << ", limit " << placed.stepLimit << "\n";

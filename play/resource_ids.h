@@ -1,4 +1,5 @@
-// Ids of the program's commands and resources.
+// Ids of the program's commands and resources, shared by the game code below shell/ and the resource
+// tables in it.
 #pragma once
 #include "platform/types.h"
 
@@ -29,6 +30,11 @@ enum : UINT {
   ID_REPLAY_STOP = 32785,
   ID_REPLAY_PREV = 32786,
   ID_SAVE_LEVEL = 32787,
+  // Solver help.
+  ID_HINT = 32788,
+  ID_DEAD_PUSH_WARNING = 32789,
+  ID_WATCH_SOLUTION = 32790,
+  ID_CHECK_LEVEL = 32791,
 
   ID_INDICATOR_CLOCK = 57666,
   ID_INDICATOR_LIMIT = 57667,

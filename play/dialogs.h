@@ -1,9 +1,10 @@
-// The about dialog and the two number dialogs.
+// The about dialog and the two number dialogs: their classes and the ranges they accept. Their
+// templates are resources of shell/.
 #pragma once
 #include <cstdint>
 
 #include "platform/dialog.h"
-#include "shell/resource_ids.h"
+#include "play/resource_ids.h"
 
 class CAboutDlg : public CDialog {
  public:
