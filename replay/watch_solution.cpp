@@ -8,7 +8,7 @@
 #include "platform/app.h"
 #include "platform/misc.h"
 #include "play/vek_view.h"
-#include "shell/main_frame.h"
+#include "play/resource_ids.h"
 
 namespace {
 UINT KeyOfLetter(char letter) {
@@ -38,7 +38,6 @@ const char* SolutionOfCurrentLevel(const std::vector<LevelRecord>& textLevels, c
   return textSolutions[i].c_str();
 }
 
-CMainFrame* MainFrame() { return static_cast<CMainFrame*>(AfxGetMainWnd()); }
 }  // namespace
 
 void CVekView::OnWatchSolution() {
@@ -93,7 +92,7 @@ void CVekView::OnWatchSolution() {
   m_bHasMoved = true;
   m_bInputReady = true;
   m_lastMove = ReadTopMoveRecord();
-  if (CMainFrame* frame = MainFrame()) frame->ShowReplayBars();
+  if (CFrameWnd* frame = AfxGetMainWnd()) frame->ShowBarSet(IDR_REPLAY);
   ShowStepsPane(true);
   RedrawBoard();
   OnReplayStart();
@@ -116,7 +115,7 @@ void CVekView::ReturnFromWatching() {
   m_bReplay = false;
   m_bAutoPlay = false;
   if (wasReplay)
-    if (CMainFrame* frame = MainFrame()) frame->ShowGameBars();
+    if (CFrameWnd* frame = AfxGetMainWnd()) frame->ShowBarSet(IDR_MAINFRAME);
   ShowStepsPane();
   RedrawBoard();
 }
