@@ -106,8 +106,7 @@ bool ReadCatalogueText(std::string_view text, CatalogueText& out, std::string& e
     } else {
       if (line.size() != BOARD_COLUMNS) return fail("a board row has 14 tile digits");
       for (char c : line)
-        if (c < '0' + TILE_OUTSIDE || c > '0' + TILE_MAN_UP)  // a layout's codes: the man stands facing up
-          return fail(std::string("a board row holds tile digits 0 to 6, not '") + c + "'");
+        if (c < '0' || !IsLayoutTile(c - '0')) return fail(std::string("a board row holds tile digits 0 to 6, not '") + c + "'");
       if (rows == BOARD_ROWS) return fail("a board has 12 rows");
       for (int x = 0; x < BOARD_COLUMNS; ++x) level.layout[static_cast<std::size_t>(CellIndex(x, rows))] = line[static_cast<std::size_t>(x)] - '0';
       level.hasLayout = ++rows == BOARD_ROWS;

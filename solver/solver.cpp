@@ -19,14 +19,12 @@ struct Setup {
     bool supported = false;
 };
 
-bool Open(TileCode t) { return t != TILE_OUTSIDE && t != TILE_WALL && IsTileCode(t); }
-
 Setup SetUp(const PlayPosition& p) {
     Setup s{Geometry(p.board, p.goals), startPosition(p.board)};
     const Geometry& g = s.geo;
     for (int i = 0; i < N; ++i) {
         const bool crate = IsCrate(p.board[size_t(i)]);
-        const bool goal = p.board[size_t(i)] == TILE_GOAL || p.board[size_t(i)] == TILE_CRATE_ON_GOAL || p.goals[size_t(i)] == TILE_GOAL;
+        const bool goal = ShowsGoal(p.board[size_t(i)]) || p.goals[size_t(i)] == TILE_GOAL;
         if ((crate || goal) && !g.inner[i]) return s;
         s.crates += crate;
     }
@@ -39,7 +37,7 @@ Setup SetUp(const PlayPosition& p) {
         const int c = todo[--top];
         for (int d : kDirs) {
             const int n = c + d;
-            if (!g.inner[n] && Open(p.board[size_t(n)])) return s;  // an open edge cell
+            if (!g.inner[n] && CanHold(p.board[size_t(n)])) return s;  // an open edge cell
             if (g.inner[n] && !seen[n]) { seen[n] = true; todo[top++] = n; }
         }
     }

@@ -12,7 +12,7 @@ constexpr int W = BOARD_COLUMNS, H = BOARD_ROWS;
 
 namespace {
 TileCode at(const Grid& t, int x, int y) { return t[size_t(CellIndex(x, y))]; }
-bool open(TileCode c) { return c != TILE_OUTSIDE && c != TILE_WALL; }
+bool open(TileCode c) { return solver::CanHold(c); }
 }  // namespace
 
 LevelTable tableOf(const CatalogueText& cat) {
@@ -218,11 +218,11 @@ std::vector<std::string> checkLevel(const CatalogueLevel& lv, const LevelTable& 
     const Grid& t = lv.layout;
     int men = 0, crates = 0, goals = 0;
     for (int i = 0; i < N; ++i) {
-        if (t[i] < TILE_OUTSIDE || t[i] > TILE_MAN_UP) fail("bad tile code");  // a layout's codes are 0..6
-        men += t[i] == TILE_MAN_UP;
+        if (!IsLayoutTile(t[i])) fail("bad tile code");
+        men += IsMan(t[i]);
         crates += IsCrate(t[i]);
-        goals += t[i] == TILE_GOAL || t[i] == TILE_CRATE_ON_GOAL;
-        if (solver::OnEdge(i) && t[i] > TILE_WALL) fail("inner tile on the edge");
+        goals += ShowsGoal(t[i]);
+        if (solver::OnEdge(i) && open(t[i])) fail("inner tile on the edge");
     }
     if (men != 1) fail("not exactly one man");
     if (crates != table.crates[lv.number - 1]) fail("crate count differs from the table");

@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "board/history.h"
-#include "solver/geometry.h"
+#include "board/rules.h"
 #include "solver/solver.h"
 
 namespace {
@@ -15,14 +15,25 @@ constexpr std::size_t MOST_NODES = 12'000'000;
 
 bool SolutionSolves(const BoardGrid& layout, std::string_view moves, int maxSteps) {
   if (static_cast<int>(moves.size()) > maxSteps) return false;
-  const solver::Geometry geometry(layout);
-  solver::Position position = solver::startPosition(layout);
+  // Played by the game's own step from the level's start, as the keys would play it.
+  const solver::PlayPosition start = solver::StartOf(layout);
+  BoardGrid board = start.board;
+  BoardCell man;
+  if (!FindMan(board, man.x, man.y)) return false;
+  MoveRecord last = StartRecord(man, {});
+  bool solved = RestoreGoals(board, start.goals);
   for (char letter : moves) {
     // A letter is a direction: a step into a crate pushes it, whichever case it is written in.
-    const char other = static_cast<char>(std::isupper(static_cast<unsigned char>(letter)) ? std::tolower(letter) : std::toupper(letter));
-    if (!solver::playLetter(geometry, position, letter) && !solver::playLetter(geometry, position, other)) return false;
+    const std::size_t d = std::string_view("lurd").find(static_cast<char>(std::tolower(static_cast<unsigned char>(letter))));
+    if (d == std::string_view::npos) return false;
+    const StepOutcome step = Step(board, man, STEP_DIRECTIONS[d], last);
+    if (step.kind == StepKind::Blocked) return false;
+    ApplyStep(board, step);
+    man = step.man;
+    last = step.record;
+    solved = RestoreGoals(board, start.goals);
   }
-  return solver::isSolved(geometry, position);
+  return solved;
 }
 
 Proof ProveLevel(const BoardGrid& layout, int maxSteps, double budgetSeconds) {
