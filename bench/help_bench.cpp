@@ -78,6 +78,7 @@ void Report(benchmark::State& state, std::vector<double> seconds, int missed) {
   state.counters["median_ms"] = seconds.empty() ? 0 : seconds[seconds.size() / 2] * 1000;
   state.counters["worst_ms"] = seconds.empty() ? 0 : seconds.back() * 1000;
   state.counters["missed"] = missed;
+  state.counters["over_200ms"] = static_cast<double>(std::count_if(seconds.begin(), seconds.end(), [](double t) { return t > 0.2; }));
 }
 
 void BM_HintFromEveryStartOfUpTo8Crates(benchmark::State& state) {
@@ -97,7 +98,7 @@ void BM_HintFromEveryStartOfUpTo8Crates(benchmark::State& state) {
     Report(state, seconds, missed);
   }
 }
-BENCHMARK(BM_HintFromEveryStartOfUpTo8Crates)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintFromEveryStartOfUpTo8Crates)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 void BM_HintAlongStoredSolutionsOf1To20(benchmark::State& state) {
   for (auto _ : state) {
@@ -106,17 +107,22 @@ void BM_HintAlongStoredSolutionsOf1To20(benchmark::State& state) {
     for (int level = 0; level < 20; ++level) {
       Game game(level);
       CVekView& v = game.view();
+      double worst = 0;
+      int levelMissed = 0;
       for (const char* c = g_builtinSolutions[level]; *c; ++c) {
         bool found = false;
         seconds.push_back(TimeHint(game.Position(), g_stepLimit - v.m_steps, found));
-        missed += !found;
+        worst = std::max(worst, seconds.back());
+        levelMissed += !found;
         v.PlayStep(KeyOf(*c));
       }
+      missed += levelMissed;
+      if (std::getenv("VEK_BENCH_EACH")) std::fprintf(stderr, "level %d: worst %.3f s, %d missed\n", level + 1, worst, levelMissed);
     }
     Report(state, seconds, missed);
   }
 }
-BENCHMARK(BM_HintAlongStoredSolutionsOf1To20)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintAlongStoredSolutionsOf1To20)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 // Every push of every stored solution, tested as the warning tests it after the push.
 void BM_DeadPushTestAfterAPush(benchmark::State& state) {
@@ -146,8 +152,8 @@ void BM_DeadPushTestAfterAPush(benchmark::State& state) {
 }
 BENCHMARK(BM_DeadPushTestAfterAPush);
 
-// The tick of level 100 in play, with no search and with a hint searched on a worker thread meanwhile
-// (a search that takes longer than the benchmark; it is asked for again should it end).
+// The tick of level 100 in play, with no search and with a hint searched on a worker thread meanwhile:
+// from level 100's start the hint spends its whole budget, longer than a run of the benchmark.
 void TickWith(benchmark::State& state, bool searching) {
   Game game(99, true);
   CVekView& view = game.view();
@@ -156,12 +162,8 @@ void TickWith(benchmark::State& state, bool searching) {
   int n = 0;
   for (auto _ : state) {
     view.OnTimer(GAME_TIMER_ID);
-    if (++n % 4096 == 0) {
-      game.ws.invalidations.clear();
-      if (searching && view.m_hintTask == 0) view.OnHint();
-    }
+    if (++n % 4096 == 0) game.ws.invalidations.clear();
   }
-  state.counters["searching"] = searching && view.m_hintTask != 0;
   view.EndPlayHelp();
 }
 void BM_TickWithoutSearch(benchmark::State& state) { TickWith(state, false); }

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <sstream>
 
 namespace {
@@ -90,9 +89,7 @@ bool ReadCatalogueText(std::string_view text, CatalogueText& out, std::string& e
     CatalogueLevel& level = out.levels.back();
     if (words.key == "limit") {
       const long n = Number(words.value);
-      // The built-in table holds its limits in 16 bits.
-      if (n < 1 || n > std::numeric_limits<std::int16_t>::max() || !words.rest.empty())
-        return fail("expected 'limit L' with L from 1 to 32767");
+      if (n < 1 || n > 32767 || !words.rest.empty()) return fail("expected 'limit L' with L from 1 to 32767");
       if (hasLimit) return fail("a second limit line in one block");
       level.limit = static_cast<std::int32_t>(n);
       hasLimit = true;
@@ -106,7 +103,8 @@ bool ReadCatalogueText(std::string_view text, CatalogueText& out, std::string& e
     } else {
       if (line.size() != BOARD_COLUMNS) return fail("a board row has 14 tile digits");
       for (char c : line)
-        if (c < '0' || !IsLayoutTile(c - '0')) return fail(std::string("a board row holds tile digits 0 to 6, not '") + c + "'");
+        if (c < '0' || c > '9' || !IsLayoutTile(c - '0'))
+          return fail("a board row holds tile digits 0 to " + std::to_string(LAST_LAYOUT_TILE) + ", not '" + c + "'");
       if (rows == BOARD_ROWS) return fail("a board has 12 rows");
       for (int x = 0; x < BOARD_COLUMNS; ++x) level.layout[static_cast<std::size_t>(CellIndex(x, rows))] = line[static_cast<std::size_t>(x)] - '0';
       level.hasLayout = ++rows == BOARD_ROWS;

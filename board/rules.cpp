@@ -63,6 +63,13 @@ void TakeBack(BoardGrid& board, const MoveRecord& record, ManFrame frame) {
   }
 }
 
+BoardGrid GoalMapOf(const BoardGrid& layout) {
+  BoardGrid goals = layout;
+  for (TileCode& t : goals)
+    if (IsCrate(t) && ShowsGoal(t)) t = TileOf(t).withoutCrate;
+  return goals;
+}
+
 bool RestoreGoals(BoardGrid& board, const BoardGrid& goalMap) {
   bool solved = true;
   for (int i = 0; i < BOARD_CELLS; ++i) {

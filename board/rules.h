@@ -82,6 +82,10 @@ enum class ManFrame : std::uint8_t {
 // grid or with a code outside the table names no cell. The man returns to the record's `manFrom`.
 void TakeBack(BoardGrid& board, const MoveRecord& record, ManFrame frame);
 
+// The goal map a level starts with: the layout, each crate on a goal leaving its goal (the map is only
+// ever asked which cells hold TILE_GOAL).
+BoardGrid GoalMapOf(const BoardGrid& layout);
+
 // After a step: each goal of the goal map that shows floor again shows its goal. True when every goal
 // holds a crate (so a board without goals counts as solved).
 bool RestoreGoals(BoardGrid& board, const BoardGrid& goalMap);

@@ -37,7 +37,7 @@ struct TileProperties {
   bool pushable;          // a crate the man may push
   bool goalUnder;         // it shows a goal; a man covers the goal he stands on, which only the goal map knows
   bool inLayout;          // a level's start layout may hold it, and the editor paints it
-  bool fixed;             // no step ever changes it, so a redraw around the man passes it by
+  bool fixed;             // neither the man nor a crate ever stands on it, so no step changes it
   Facing facing;          // which way the man looks; None for every other tile
   TileCode withCrate;     // a passable tile with a crate pushed onto it
   TileCode withoutCrate;  // a crate's tile once the crate is lifted off
@@ -86,7 +86,7 @@ inline constexpr std::array<TileProperties, TILE_CODE_COUNT> TILE_PROPERTIES = [
 }();
 
 // What a code outside the table means: nothing passes it, it is no man, and it has no picture.
-inline constexpr TileProperties UNKNOWN_TILE = {TileKind::Unknown, false, false, false, false, false, Facing::None,
+inline constexpr TileProperties UNKNOWN_TILE = {TileKind::Unknown, false, false, false, false, true, Facing::None,
                                                 NO_TILE, NO_TILE, TILE_MAN_UP, NO_TILE, 0};
 
 constexpr bool IsTileCode(TileCode t) { return t >= 0 && t < TILE_CODE_COUNT; }

@@ -146,6 +146,7 @@ void CVekView::OpenFile(const std::filesystem::path& path) {
   }
   const SavedGame& game = *file.game;
   EndPlayHelp();
+  EndLevelCheck();
   g_levelIndex = game.levelIndex;
   g_stepLimit = game.stepLimit;
   m_steps = game.steps;

@@ -30,9 +30,9 @@ void CVekView::ShowStepsPane(bool showZero) {
 }
 
 void CVekView::ResetLevel() {
+  m_board = g_levelMap;
+  m_goalMap = GoalMapOf(g_levelMap);
   for (int i = 0; i < BOARD_CELLS; ++i) {
-    m_board[i] = g_levelMap[i];
-    m_goalMap[i] = g_levelMap[i] == TILE_CRATE_ON_GOAL ? TILE_GOAL : g_levelMap[i];
     // Column 0 is "no cell" in a move record: a man painted there stays a picture, like a second man.
     if (m_goalMap[i] == TILE_MAN_UP && i >= BOARD_ROWS) {
       m_manX = i / BOARD_ROWS;

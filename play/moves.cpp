@@ -50,7 +50,6 @@ void CVekView::PlayStep(UINT key) {
   if (m_steps > g_stepLimit) m_bOverLimit = true;
   m_bInputReady = false;
   if (m_steps > 0) m_bHasMoved = true;
-  if (step.kind == StepKind::Blocked) return;
-  const BoardCell crate = Neighbour(step.man, d);
-  AfterPlayStep(step.kind == StepKind::Push ? CellIndex(crate.x, crate.y) : -1);
+  if (step.kind != StepKind::Blocked)
+    AfterPlayStep(step.kind == StepKind::Push ? CellIndex(step.record.crateTo.x, step.record.crateTo.y) : -1);
 }

@@ -1,12 +1,16 @@
 #include "play/solver_adapter.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "solver/solver.h"
 
 namespace {
 // Search nodes a hint or a check may keep (about 50 bytes each).
 constexpr std::size_t HELP_STATES = 4'000'000;
+
+// The hint's first round.
+constexpr std::chrono::milliseconds QUICK_ROUND{150};
 
 solver::Budget BudgetOf(const CTaskControl& control) { return {HELP_STATES, control.Deadline()}; }
 
@@ -24,7 +28,13 @@ HintAnswer SearchHint(const PlayPosition& position, int stepsLeft, const CTaskCo
     return answer;
   }
   const solver::PlayPosition p{position.board, position.goalMap};
-  const solver::Answer found = solver::Solve(p, stepsLeft, BudgetOf(control), &control.CancelFlag());
+  // A quick round first, so a position the quicker search solves at once gets its answer at once;
+  // then, when that round decides nothing, the whole time that is left.
+  solver::Budget quick = BudgetOf(control);
+  quick.deadline = std::min(quick.deadline, CTaskControl::Clock::now() + QUICK_ROUND);
+  solver::Answer found = solver::Solve(p, stepsLeft, quick, &control.CancelFlag());
+  if (found.verdict == solver::Verdict::Undecided && !control.ShouldStop())
+    found = solver::Solve(p, stepsLeft, BudgetOf(control), &control.CancelFlag());
   switch (found.verdict) {
     case solver::Verdict::Solved:
       if (const std::optional<solver::FirstPush> push = solver::FirstPushOf(p, found.moves)) {

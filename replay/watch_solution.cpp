@@ -6,9 +6,10 @@
 #include "board/catalogue.h"
 #include "board/history.h"
 #include "platform/app.h"
+#include "platform/frame.h"
 #include "platform/misc.h"
-#include "play/vek_view.h"
 #include "play/resource_ids.h"
+#include "play/vek_view.h"
 
 namespace {
 UINT KeyOfLetter(char letter) {
@@ -37,7 +38,6 @@ const char* SolutionOfCurrentLevel(const std::vector<LevelRecord>& textLevels, c
   if (textLevels[i].levelMap != g_levelMap || textLevels[i].stepLimit != g_stepLimit) return nullptr;
   return textSolutions[i].c_str();
 }
-
 }  // namespace
 
 void CVekView::OnWatchSolution() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/rules.h"
 #include "solver/search.h"
 
 namespace solver {
@@ -93,12 +94,7 @@ Answer Search(const Setup& s, int steps, std::size_t states, int weight, const S
 
 }  // namespace
 
-PlayPosition StartOf(const BoardGrid& layout) {
-    PlayPosition p{layout, layout};
-    for (TileCode& t : p.goals)
-        if (t == TILE_CRATE_ON_GOAL) t = TILE_GOAL;
-    return p;
-}
+PlayPosition StartOf(const BoardGrid& layout) { return {layout, GoalMapOf(layout)}; }
 
 Answer CheckLevel(const BoardGrid& layout, int limit, const Budget& budget, const std::atomic<bool>* cancel) {
     const Setup s = SetUp(StartOf(layout));

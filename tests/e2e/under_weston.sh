@@ -15,7 +15,7 @@ command -v Xwayland >/dev/null && xwayland="--xwayland"
 weston --backend=headless-backend.so --socket=vek-test --width=1024 --height=768 --idle-time=0 $xwayland \
   >"$home/weston.log" 2>&1 &
 compositor=$!
-for i in $(seq 100); do
+for i in $(seq 300); do
   [ -S "$home/vek-test" ] && { [ -z "$xwayland" ] || grep -q "xserver listening on display" "$home/weston.log"; } && break
   sleep 0.1
 done

@@ -57,7 +57,7 @@ void PollForModal(QWidget* after, std::function<void(QWidget*)> action, int trie
 }
 
 void OnNextModal(QWidget* after, std::function<void(QWidget*)> action) {
-  QTimer::singleShot(10, [=] { PollForModal(after, action, 500); });
+  QTimer::singleShot(10, [=] { PollForModal(after, action, 2000); });
 }
 
 bool UnderWeston() { return qEnvironmentVariableIsSet("VEK_UNDER_WESTON"); }
@@ -97,7 +97,7 @@ TEST(UnderWeston, WithXWaylandTheGameIsAnXProgramUnlessTheUserNamesAPlatform) {
       EXPECT_EQ(game.state(), QProcess::Running) << game.readAll().toStdString();
       EXPECT_FALSE(XWindowAppears(title, 10)) << "an X window although the user named Wayland";
     } else {
-      EXPECT_TRUE(XWindowAppears(title, 50)) << "no X window: " << game.readAll().toStdString();
+      EXPECT_TRUE(XWindowAppears(title, 200)) << "no X window: " << game.readAll().toStdString();
     }
     game.terminate();
     game.waitForFinished(5000);

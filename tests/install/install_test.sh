@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The installed game, as a packager and a player meet it:
-#   install_test.sh files|program|package BUILD_DIR APP_ID HAS_LEVEL_TOOL
+#   install_test.sh files|program|package BUILD_DIR APP_ID HAS_LEVEL_TOOL HARDENED
 #   files:   cmake --install into a temporary DESTDIR gives exactly the expected files, the desktop entry
 #            and the metadata pass their validators, the file type parses, Debian's update-mime makes the
 #            entry's command of it, the icons are the drawn ones
@@ -8,9 +8,11 @@
 #            its window with the entry's window class and shows level 1 after Ctrl+N; run-mailcap opens
 #            a saved game in it
 #   package: cpack builds a .deb whose control fields name the dependencies, whose files are the
-#            installed ones, and that lintian --pedantic passes (but for the maintainer's address)
+#            installed ones, and that lintian --pedantic passes (but for the maintainer's address;
+#            and, where the build carries no hardening (HARDENED=0: Debug, the sanitizers), but for
+#            lintian's hardening tags)
 set -euo pipefail
-what=$1 build=$2 id=$3 has_level_tool=$4
+what=$1 build=$2 id=$3 has_level_tool=$4 hardened=${5:-1}
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -167,9 +169,12 @@ check_package() {
   diff <(expected_files | sed 's|^|usr/|; s|\.6$|.6.gz|; s|/changelog$|/changelog.gz|' | sort) \
        <(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort) ||
     fail "the package's files differ from the install list (< expected, > packaged)"
-  # No mailbox exists for the maintainer yet: the address is a web page, which lintian refuses.
+  # No mailbox exists for the maintainer yet: the address is a web page, which lintian refuses. A
+  # sanitizer or Debug build is not hardened, on purpose.
+  local suppressed=malformed-contact,bogus-mail-host-in-debian-changelog
+  [ "$hardened" = 1 ] || suppressed+=,hardening-no-bindnow,hardening-no-fortify-functions
   lintian --pedantic --display-info --display-experimental \
-    --suppress-tags malformed-contact,bogus-mail-host-in-debian-changelog "$deb" > "$work/lintian.log" 2>&1 ||
+    --suppress-tags "$suppressed" "$deb" > "$work/lintian.log" 2>&1 ||
     { cat "$work/lintian.log"; fail "lintian"; }
   ! grep -E '^[EWIPX]: ' "$work/lintian.log" || fail "lintian has remarks on the package"
 }

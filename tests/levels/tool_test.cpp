@@ -2,6 +2,7 @@
 // gives, its errors and exit statuses.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -227,6 +228,20 @@ TEST(LevelTool, NoOutputIsEverTheInputWhateverItsName) {
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.txt")) << arguments;
   }
   EXPECT_EQ(std::filesystem::hard_link_count(folder / "set.vek"), 2u);
+
+  // Standard output sent into the input, appended to or opened in place, is the input as well.
+  const std::string into_input[] = {
+      "import " + f + "/c.txt -o - >> " + f + "/c.txt",
+      "export " + f + "/set.vek >> " + f + "/set.vek",
+      "export " + f + "/set.vek -o - 1<> " + f + "/hard.vek",
+  };
+  for (const std::string& arguments : into_input) {
+    const int status = std::system((std::string(VEK_LEVELS) + " " + arguments + " 2> " + f + "/why").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << arguments;
+    EXPECT_TRUE(Contains(ReadText(folder / "why"), "cannot write standard output: it is the input file")) << arguments;
+    EXPECT_EQ(ReadBytes(folder / "c.txt"), text) << arguments;
+    EXPECT_EQ(ReadBytes(folder / "set.vek"), set) << arguments;
+  }
 
   // "-o -": the file on standard output, what the tool says on the other stream.
   FILE* pipe = ::popen((std::string(VEK_LEVELS) + " import " + f + "/c.txt -o - 2>/dev/null").c_str(), "r");

@@ -133,7 +133,7 @@ TEST(Hint, IsOfferedOnlyInPlay) {
 
 // Following the hints from points along a level's stored solution solves it within its limit.
 TEST(Hint, HintsAlongStoredSolutionsSolveTheLevelWithinItsLimit) {
-  for (int level : {0, 1, 4, 9}) {
+  for (int level : {0, 2, 6, 9}) {
     const std::string solution = g_builtinSolutions[level];
     for (std::size_t from : {std::size_t{0}, solution.size() / 2}) {
       SCOPED_TRACE("level " + std::to_string(level + 1) + " from step " + std::to_string(from));

@@ -1,6 +1,7 @@
 // vek-levels: turns the genre's text collections into level sets and back, and checks levels with
 // the solver. Built from the game's own board and file code.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -118,16 +119,20 @@ std::optional<LevelFile> Open(const std::string& path) {
 }
 
 // Why the output cannot be written before anything is read: it is the input under any name (by
-// device and inode: another spelling, a link, a hard link), a folder, or no regular file.
+// device and inode: another spelling, a link, a hard link, standard output sent into the input), a
+// folder, or no regular file.
 std::optional<std::string> OutputRefused(const Options& o) {
-  if (!o.output || ToStandardOutput(o)) return std::nullopt;
+  // Export without -o writes to standard output too.
+  const bool toStandardOutput = !o.output || ToStandardOutput(o);
+  const std::string name = toStandardOutput ? std::string("standard output") : *o.output;
   struct stat out {};
-  if (::stat(o.output->c_str(), &out) != 0) return std::nullopt;
-  if (S_ISDIR(out.st_mode)) return "cannot write " + *o.output + ": a folder, not a file";
-  if (!S_ISREG(out.st_mode)) return "cannot write " + *o.output + ": not a regular file (-o - writes to standard output)";
+  if (toStandardOutput ? ::fstat(STDOUT_FILENO, &out) != 0 : ::stat(o.output->c_str(), &out) != 0) return std::nullopt;
+  if (!toStandardOutput && S_ISDIR(out.st_mode)) return "cannot write " + name + ": a folder, not a file";
+  if (!toStandardOutput && !S_ISREG(out.st_mode))
+    return "cannot write " + name + ": not a regular file (-o - writes to standard output)";
   struct stat in {};
   if (o.input && ::stat(o.input->c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
-    return "cannot write " + *o.output + ": it is the input file " + *o.input + "; nothing written";
+    return "cannot write " + name + ": it is the input file " + *o.input + "; nothing written";
   return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <optional>
 
 #include "board/history.h"
 #include "board/rules.h"
@@ -11,29 +12,36 @@
 namespace {
 // The most nodes the solver keeps for one level (about half a gigabyte).
 constexpr std::size_t MOST_NODES = 12'000'000;
+
+std::optional<StepDirection> DirectionOf(char letter) {
+  switch (std::tolower(static_cast<unsigned char>(letter))) {
+    case 'l': return StepDirection::Left;
+    case 'u': return StepDirection::Up;
+    case 'r': return StepDirection::Right;
+    case 'd': return StepDirection::Down;
+    default: return std::nullopt;
+  }
+}
 }  // namespace
 
+// Played by the game's own step on the game's board, as its keys play.
 bool SolutionSolves(const BoardGrid& layout, std::string_view moves, int maxSteps) {
   if (static_cast<int>(moves.size()) > maxSteps) return false;
-  // Played by the game's own step from the level's start, as the keys would play it.
-  const solver::PlayPosition start = solver::StartOf(layout);
-  BoardGrid board = start.board;
-  BoardCell man;
-  if (!FindMan(board, man.x, man.y)) return false;
-  MoveRecord last = StartRecord(man, {});
-  bool solved = RestoreGoals(board, start.goals);
+  BoardGrid board = layout;
+  const BoardGrid goals = GoalMapOf(layout);
+  std::int32_t x = 0, y = 0;
+  if (!FindMan(board, x, y) && !moves.empty()) return false;
+  BoardCell man{x, y};
   for (char letter : moves) {
-    // A letter is a direction: a step into a crate pushes it, whichever case it is written in.
-    const std::size_t d = std::string_view("lurd").find(static_cast<char>(std::tolower(static_cast<unsigned char>(letter))));
-    if (d == std::string_view::npos) return false;
-    const StepOutcome step = Step(board, man, STEP_DIRECTIONS[d], last);
+    const std::optional<StepDirection> d = DirectionOf(letter);
+    if (!d) return false;
+    const StepOutcome step = Step(board, man, *d, {});
     if (step.kind == StepKind::Blocked) return false;
     ApplyStep(board, step);
+    RestoreGoals(board, goals);
     man = step.man;
-    last = step.record;
-    solved = RestoreGoals(board, start.goals);
   }
-  return solved;
+  return RestoreGoals(board, goals);
 }
 
 Proof ProveLevel(const BoardGrid& layout, int maxSteps, double budgetSeconds) {
