@@ -2,30 +2,13 @@
 // The proofs of levels 1-60 are in solver_proofs.cpp.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <iostream>
 #include <vector>
 
-#include "board/levels_file.h"
+#include "bench/catalogue_levels.h"
 #include "solver/geometry.h"
 #include "solver/solver.h"
 
 namespace {
-
-const CatalogueText& Catalogue() {
-  static const CatalogueText catalogue = [] {
-    CatalogueText c;
-    std::string error;
-    if (!ReadCatalogueFile(VEK_LEVELS_TXT, c, error)) {
-      std::cerr << error << "\n";
-      std::abort();
-    }
-    return c;
-  }();
-  return catalogue;
-}
-
-const CatalogueLevel& Level(const benchmark::State& state) { return Catalogue().levels[static_cast<std::size_t>(state.range(0) - 1)]; }
 
 // The boards after each push of level N's stored solution.
 std::vector<BoardGrid> BoardsAfterPushes(const CatalogueLevel& level, const solver::PlayPosition& start) {

@@ -4,29 +4,11 @@
 // vek_solver_proofs --benchmark_filter='ProveOptimal/33/'.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <iostream>
-
-#include "board/levels_file.h"
+#include "bench/catalogue_levels.h"
 #include "solver/search.h"
 #include "solver/solver.h"
 
 namespace {
-
-const CatalogueText& Catalogue() {
-  static const CatalogueText catalogue = [] {
-    CatalogueText c;
-    std::string error;
-    if (!ReadCatalogueFile(VEK_LEVELS_TXT, c, error)) {
-      std::cerr << error << "\n";
-      std::abort();
-    }
-    return c;
-  }();
-  return catalogue;
-}
-
-const CatalogueLevel& Level(const benchmark::State& state) { return Catalogue().levels[static_cast<std::size_t>(state.range(0) - 1)]; }
 
 void BM_ProveOptimal(benchmark::State& state) {
   const CatalogueLevel& level = Level(state);

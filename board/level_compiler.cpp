@@ -5,11 +5,10 @@
 #include <sstream>
 #include <string>
 
+#include "board/catalogue.h"
 #include "board/levels_file.h"
 
 namespace {
-
-constexpr int kLevels = 100;
 
 void Write(const CatalogueText& catalogue, const std::string& path) {
   std::ostringstream out;
@@ -47,8 +46,8 @@ int main(int argc, char** argv) {
     std::cerr << error << "\n";
     return 1;
   }
-  if (catalogue.levels.size() != kLevels) {
-    std::cerr << argv[1] << ": error: the catalogue holds 100 levels, this file " << catalogue.levels.size() << "\n";
+  if (catalogue.levels.size() != BUILTIN_LEVEL_COUNT) {
+    std::cerr << argv[1] << ": error: the catalogue holds " << BUILTIN_LEVEL_COUNT << " levels, this file " << catalogue.levels.size() << "\n";
     return 1;
   }
   Write(catalogue, argv[2]);

@@ -2,10 +2,6 @@
 
 namespace solver {
 
-namespace {
-bool Open(TileCode t) { return !TileOf(t).fixed; }
-}  // namespace
-
 Geometry::Geometry(const BoardGrid& t) : Geometry(t, t) {}
 
 Geometry::Geometry(const BoardGrid& t, const BoardGrid& goalMap) {
@@ -14,7 +10,7 @@ Geometry::Geometry(const BoardGrid& t, const BoardGrid& goalMap) {
         for (int x = 0; x < BOARD_COLUMNS; ++x) {
             const int i = CellIndex(x, y);
             const TileCode c = t[size_t(i)];
-            inner[i] = Open(c) && !OnEdge(i);
+            inner[i] = CanHold(c) && !OnEdge(i);
             goal[i] = inner[i] && (ShowsGoal(c) || goalMap[size_t(i)] == TILE_GOAL);
             if (inner[i]) {
                 index[i] = int8_t(cells.size());

@@ -21,6 +21,9 @@ constexpr char kPush[4] = {'U', 'D', 'L', 'R'};
 
 using Cells = std::array<bool, N>;
 
+// A tile the man or a crate stands on: floor, a goal, a crate, the man.
+constexpr bool CanHold(TileCode t) { return IsOpen(t) || IsCrate(t) || IsMan(t); }
+
 constexpr bool OnEdge(int cell) {
     const int x = cell / BOARD_ROWS, y = cell % BOARD_ROWS;
     return x == 0 || y == 0 || x == BOARD_COLUMNS - 1 || y == BOARD_ROWS - 1;

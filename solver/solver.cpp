@@ -20,8 +20,6 @@ struct Setup {
     bool supported = false;
 };
 
-bool Open(TileCode t) { return !TileOf(t).fixed; }
-
 Setup SetUp(const PlayPosition& p) {
     Setup s{Geometry(p.board, p.goals), startPosition(p.board)};
     const Geometry& g = s.geo;
@@ -40,7 +38,7 @@ Setup SetUp(const PlayPosition& p) {
         const int c = todo[--top];
         for (int d : kDirs) {
             const int n = c + d;
-            if (!g.inner[n] && Open(p.board[size_t(n)])) return s;  // an open edge cell
+            if (!g.inner[n] && CanHold(p.board[size_t(n)])) return s;  // an open edge cell
             if (g.inner[n] && !seen[n]) { seen[n] = true; todo[top++] = n; }
         }
     }

@@ -2,33 +2,17 @@
 // the generator draws the level for and the one the checker holds it to.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "board/levels_file.h"
+#include "tests/files/temp_folder.h"
+#include "tests/support/tool_run.h"
 
 namespace {
 
-struct ToolRun {
-  int status = -1;
-  std::string output;
-};
-
-ToolRun RunTool(const std::string& command) {
-  ToolRun run;
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
 TEST(LevelGenerator, DrawsALevelForTheLimitTheFileGivesIt) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / ("vek-levelgen-test-" + std::to_string(::getpid()) + ".txt");
+  const TempFolder folder;
+  const std::filesystem::path file = folder / "levels.txt";
   CatalogueText catalogue;
   std::string error;
   ASSERT_TRUE(ReadCatalogueFile(VEK_LEVELS_TXT, catalogue, error)) << error;
@@ -51,7 +35,6 @@ TEST(LevelGenerator, DrawsALevelForTheLimitTheFileGivesIt) {
   const ToolRun checked = RunTool(std::string(VEK_SOLVER) + " --check " + file.string());
   EXPECT_EQ(checked.output.find("limit differs from the table"), std::string::npos) << checked.output;
   EXPECT_NE(checked.output.find("level   2 limit   90"), std::string::npos) << checked.output;
-  std::filesystem::remove(file);
 }
 
 }  // namespace

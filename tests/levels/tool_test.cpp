@@ -1,7 +1,5 @@
 // vek-levels run as a level maker runs it: import, export and check on small files, the limits it
 // gives, its errors and exit statuses.
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,24 +10,11 @@
 #include "tests/files/file_bytes.h"
 #include "tests/files/temp_folder.h"
 #include "tests/support/bench.h"
+#include "tests/support/tool_run.h"
 
 namespace {
 
-struct ToolRun {
-  int status = -1;
-  std::string output;  // what it printed, both streams
-};
-
-ToolRun Levels(const std::string& arguments) {
-  ToolRun run;
-  FILE* pipe = ::popen((std::string(VEK_LEVELS) + " " + arguments + " 2>&1").c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+ToolRun Levels(const std::string& arguments) { return RunTool(std::string(VEK_LEVELS) + " " + arguments); }
 
 void WriteText(const std::filesystem::path& path, const std::string& text) {
   WriteBytes(path, std::vector<std::uint8_t>(text.begin(), text.end()));

@@ -12,13 +12,13 @@ constexpr int W = BOARD_COLUMNS, H = BOARD_ROWS;
 
 namespace {
 TileCode at(const Grid& t, int x, int y) { return t[size_t(CellIndex(x, y))]; }
-bool open(TileCode c) { return !TileOf(c).fixed; }
+bool open(TileCode c) { return solver::CanHold(c); }
 }  // namespace
 
 LevelTable tableOf(const CatalogueText& cat) {
     LevelTable t;
     for (const CatalogueLevel& lv : cat.levels)
-        if (lv.number >= 1 && lv.number <= 100) {
+        if (lv.number >= 1 && lv.number <= BUILTIN_LEVEL_COUNT) {
             t.crates[lv.number - 1] = CrateCount(lv.layout);
             t.limits[lv.number - 1] = lv.limit;
         }
@@ -212,17 +212,17 @@ int roomDifference(const Grid& a, const Grid& b) {
 std::vector<std::string> checkLevel(const CatalogueLevel& lv, const LevelTable& table) {
     std::vector<std::string> bad;
     auto fail = [&](const std::string& s) { bad.push_back(s); };
-    if (lv.number < 1 || lv.number > 100) { fail("level number out of range"); return bad; }
+    if (lv.number < 1 || lv.number > BUILTIN_LEVEL_COUNT) { fail("level number out of range"); return bad; }
     if (!lv.hasLayout) { fail("no grid"); return bad; }
     if (lv.limit != table.limits[lv.number - 1]) fail("limit differs from the table");
     const Grid& t = lv.layout;
     int men = 0, crates = 0, goals = 0;
     for (int i = 0; i < N; ++i) {
         if (!IsLayoutTile(t[i])) fail("bad tile code");
-        men += t[i] == TILE_MAN_UP;
+        men += IsMan(t[i]);
         crates += IsCrate(t[i]);
         goals += ShowsGoal(t[i]);
-        if (solver::OnEdge(i) && !TileOf(t[i]).fixed) fail("inner tile on the edge");
+        if (solver::OnEdge(i) && open(t[i])) fail("inner tile on the edge");
     }
     if (men != 1) fail("not exactly one man");
     if (crates != table.crates[lv.number - 1]) fail("crate count differs from the table");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/catalogue.h"
 #include "board/levels_file.h"
 #include "solver/search.h"
 
@@ -40,8 +41,8 @@ using solver::walkPath;
 // The crates and the step limit of levels 1..100, as the catalogue text gives them: the limit line,
 // and the crates of the level's layout.
 struct LevelTable {
-    int crates[100] = {};
-    int limits[100] = {};
+    int crates[BUILTIN_LEVEL_COUNT] = {};
+    int limits[BUILTIN_LEVEL_COUNT] = {};
 };
 LevelTable tableOf(const CatalogueText& cat);
 
