@@ -163,14 +163,7 @@ void CVekView::OpenFile(const std::filesystem::path& path) {
 
   m_bSolutionSaved = false;
   if (game.solution) {
-    m_bReplay = true;
-    m_bAutoPlay = false;
-    g_replayFinalBoard = m_board;
-    g_replayHistoryTop = g_historyTop;
-    g_replaySteps = m_steps;
-    m_bCanStepBack = true;
-    m_bCanStepForward = false;
-    if (CFrameWnd* frame = AfxGetMainWnd()) frame->ShowBarSet(IDR_REPLAY);
+    EnterSolutionReplay();
   }
   // A game saved past its limit opens quietly (EnterPlay clears the restart): its next step, or a
   // blocked key, finds the count past the limit again and the tick restarts the level, as in play.

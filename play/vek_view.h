@@ -90,6 +90,9 @@ class CVekView : public CView {
   // Solution replay (replay/).
   void OnReplay();
   void OnReplayStart();
+  // Replay of the solution the board and history end in: its last step shown, the replay bars up
+  // (replay/replay_commands.cpp); an opened solution and a watched one both enter it here.
+  void EnterSolutionReplay();
   void OnReplayPrev();
   void OnReplayNext();
   void OnReplayEnd();

@@ -21,6 +21,17 @@ void ShowLastStep(CVekView& v) {
 
 }  // namespace
 
+void CVekView::EnterSolutionReplay() {
+  m_bReplay = true;
+  m_bAutoPlay = false;
+  g_replayFinalBoard = m_board;
+  g_replayHistoryTop = g_historyTop;
+  g_replaySteps = m_steps;
+  m_bCanStepBack = true;
+  m_bCanStepForward = false;
+  if (CFrameWnd* frame = AfxGetMainWnd()) frame->ShowBarSet(IDR_REPLAY);
+}
+
 void CVekView::OnReplay() {
   OnReplayStart();
   m_bAutoPlay = true;

@@ -81,18 +81,11 @@ void CVekView::OnWatchSolution() {
   }
 
   // Into replay as an opened solution goes, then to its start.
-  m_bReplay = true;
-  m_bAutoPlay = false;
-  g_replayFinalBoard = m_board;
-  g_replayHistoryTop = g_historyTop;
-  g_replaySteps = m_steps;
-  m_bCanStepBack = true;
-  m_bCanStepForward = false;
   m_bSolutionSaved = false;
   m_bHasMoved = true;
   m_bInputReady = true;
   m_lastMove = ReadTopMoveRecord();
-  if (CFrameWnd* frame = AfxGetMainWnd()) frame->ShowBarSet(IDR_REPLAY);
+  EnterSolutionReplay();
   ShowStepsPane(true);
   RedrawBoard();
   OnReplayStart();
