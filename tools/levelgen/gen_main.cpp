@@ -47,6 +47,8 @@ struct Options {
     double ratioMax = 1.0;          // candidates whose shortest solution passes this share of the limit are refused
     bool refuseShort = false;       // and those under 0.35 of it, instead of taking them last
     bool shorten = false;           // backward-play candidates are judged by the shortest solution found
+    size_t shortenOnly = 0;         // keep the chosen levels, search this many nodes per weight for shorter solutions
+    std::string keptRecipe;         // the recipe the chosen levels were made by, for figures lines that name none
     bool recipes = false;           // the figures line names the recipe
     int recipeCap = 0;              // at most this many levels of 61-100 from one recipe
     std::vector<int> styles;        // the styles ordinary layouts are drawn from (empty: all of them)
@@ -517,17 +519,22 @@ bool reversePlay(Rng& rng, const Grid& base, const Tables& tb, const PlayParams&
 }
 
 // Reverse play leaves long solutions; the limit must be judged against the shortest one a player
-// could find, so the greedy players and a few weighted searches try for shorter ones.
-void shortenSolution(int level, int limit, Candidate& c) {
+// could find, so the greedy players and a weighted search try for shorter ones. The shortest that
+// keeps the rules is stored; returns the length of the shortest play found at all, which may
+// leave a crate where it stands.
+int shortenSolution(int level, int limit, Candidate& c, size_t greedyStates, size_t nodes, std::initializer_list<int> weights) {
+    int shortest = int(c.solution.size());
     auto offer = [&](const std::string& s) {
         if (s.empty() || s.size() >= c.solution.size()) return;
+        shortest = std::min(shortest, int(s.size()));
         if (checkLevel({level, limit, s, true, c.tiles, {}}).empty()) c.solution = s, c.m = measure(c.tiles, s);
     };
-    offer(greedyShortest(c.tiles, 200'000));
-    for (int w : {3, 2}) {
-        SolveResult r = solve(c.tiles, 1'000'000, int(c.solution.size()) - 1, w);
+    offer(greedyShortest(c.tiles, greedyStates));
+    for (int w : weights) {
+        SolveResult r = solve(c.tiles, nodes, int(c.solution.size()) - 1, w);
         if (r.solved) offer(r.solution);
     }
+    return shortest;
 }
 
 Candidate playAttempt(int level, int attempt, const Options& opt) {
@@ -557,7 +564,7 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         pp.minMoved = dense ? k / 2 + 1 + rng.range(0, k / 8) : k;
         pp.tau = dense ? 2.5 : 6.0;
         pp.unmovedBias = dense ? 3.0 : 4.0;
-        pp.restartWhenStuck = opt.warehouse;
+        pp.restartWhenStuck = opt.warehouse || !opt.styles.empty();  // walled rooms trap the man
         Candidate c;
         c.attempt = attempt;
         c.recipe = recipe;
@@ -581,14 +588,14 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
             LevelBlock lv{level, limit, r.solution, true, c.tiles, {}};
             if (checkLevel(lv).empty()) { c.solution = r.solution; c.m = m; }
         }
-        if (opt.shorten) shortenSolution(level, limit, c);
+        int shortest = opt.shorten ? shortenSolution(level, limit, c, 50'000, 300'000, {3}) : int(c.solution.size());
         SolveResult lbr = solve(c.tiles, 150'000, int(c.solution.size()), 1);
         c.lower = std::max(c.lower, lbr.solved ? int(lbr.solution.size()) : lbr.lowerBound);
         if (lbr.solved && int(lbr.solution.size()) == int(c.solution.size())) c.exact = true;
         c.score = scoreOf(level, c.m, int(c.solution.size()), limit, crateMatchingBound(c.tiles)) +
                   (dense ? 30.0 : 120.0) * c.lower / std::max<int>(1, int(c.solution.size())) - slackPenalty(opt, int(c.solution.size()), limit);
         c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}).empty() && !greedyRefuses(c.tiles, opt);
-        if (opt.refuseShort && double(c.solution.size()) < 0.35 * limit) c.ok = false;
+        if (opt.refuseShort && shortest < 0.35 * limit) c.ok = false;
         if (better(c, best)) best = c;
     }
     return best;
@@ -656,6 +663,56 @@ void addGreedyFigures(Catalogue& cat, int threads) {
     for (auto& t : pool) t.join();
 }
 
+// --shorten-only: the chosen levels of more than 8 crates keep their boards; weighted searches
+// with a larger cap and the greedy players look for shorter solutions.
+bool shortenKept(Catalogue& cat, const Options& opt, const std::string& out) {
+    std::vector<LevelBlock*> todo;
+    for (auto& lv : cat.levels)
+        if (lv.hasGrid && opt.chosen[size_t(lv.number)] && kCrates[lv.number - 1] > 8) todo.push_back(&lv);
+    std::atomic<size_t> next{0};
+    std::mutex mu;
+    auto work = [&] {
+        for (size_t i; (i = next++) < todo.size();) {
+            LevelBlock& lv = *todo[i];
+            Candidate c;
+            c.tiles = lv.tiles;
+            c.solution = lv.solution;
+            for (auto& line : lv.comments) {
+                if (size_t at = line.find(" recipe "); at != std::string::npos) c.recipe = line.substr(at + 8, line.find(' ', at + 8) - at - 8);
+                if (size_t at = line.find(" lower-bound "); at != std::string::npos) c.lower = std::atoi(line.c_str() + at + 13);
+            }
+            size_t before = c.solution.size();
+            int shortest = shortenSolution(lv.number, lv.limit, c, 200'000, opt.shortenOnly, {3, 2});
+            c.m = measure(c.tiles, c.solution);
+            std::lock_guard<std::mutex> lock(mu);
+            if (c.solution.size() < before) {
+                lv.solution = c.solution;
+                lv.comments = {metricsLine(c, opt.recipes)};
+            }
+            std::fprintf(stderr, "level %3d: %zu -> %zu steps of %d (shortest play found %d)\n", lv.number, before, c.solution.size(), lv.limit, shortest);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < opt.threads; ++t) pool.emplace_back(work);
+    for (auto& t : pool) t.join();
+    addGreedyFigures(cat, opt.threads);
+    return writeCatalogue(out, cat);
+}
+
+// --kept-recipe NAME: the chosen levels keep everything; a figures line that names no recipe gets
+// NAME before its greedy figures (the runs that made those levels predate the names).
+bool nameKept(Catalogue& cat, const Options& opt, const std::string& out) {
+    for (auto& lv : cat.levels)
+        if (lv.hasGrid && opt.chosen[size_t(lv.number)])
+            for (auto& c : lv.comments)
+                if (c.rfind("; floor ", 0) == 0 && c.find(" recipe ") == std::string::npos) {
+                    size_t at = c.find(" greedy ");
+                    c.insert(at == std::string::npos ? c.size() : at, " recipe " + opt.keptRecipe);
+                }
+    addGreedyFigures(cat, opt.threads);
+    return writeCatalogue(out, cat);
+}
+
 int defaultAttempts(int level) {
     int k = kCrates[level - 1];
     if (level >= 97) return 16;
@@ -711,6 +768,8 @@ int main(int argc, char** argv) {
         else if (a == "--ratio-max") opt.ratioMax = std::atof(val().c_str());
         else if (a == "--refuse-short") opt.refuseShort = true;
         else if (a == "--shorten") opt.shorten = true;
+        else if (a == "--shorten-only") opt.shortenOnly = size_t(std::atof(val().c_str()) * 1e6);
+        else if (a == "--kept-recipe") opt.keptRecipe = val();
         else if (a == "--recipes") opt.recipes = true;
         else if (a == "--recipe-cap") opt.recipeCap = std::atoi(val().c_str());
         else if (a == "--styles") {  // e.g. rooms,maze,wings
@@ -751,6 +810,9 @@ int main(int argc, char** argv) {
         l1.solution = r.solution;
         l1.comments = {metricsLine(c, false)};
     }
+
+    if (!opt.keptRecipe.empty()) return nameKept(cat, opt, out) ? 0 : 1;
+    if (opt.shortenOnly > 0) return shortenKept(cat, opt, out) ? 0 : 1;
 
     struct Task { int level, attempt, draw, haul; };  // haul: 0 no; 1, 2 lattice, 3, 4 free; odd start room 3 wide, even 4
     std::vector<Task> tasks;
