@@ -696,7 +696,9 @@ bool shortenKept(Catalogue& cat, const Options& opt, const std::string& out) {
     for (int t = 0; t < opt.threads; ++t) pool.emplace_back(work);
     for (auto& t : pool) t.join();
     addGreedyFigures(cat, opt.threads);
-    return writeCatalogue(out, cat);
+    if (!writeCatalogue(out, cat)) return false;
+    std::fprintf(stderr, "wrote %s\n", out.c_str());
+    return true;
 }
 
 // --kept-recipe NAME: the chosen levels keep everything; a figures line that names no recipe gets
@@ -710,7 +712,9 @@ bool nameKept(Catalogue& cat, const Options& opt, const std::string& out) {
                     c.insert(at == std::string::npos ? c.size() : at, " recipe " + opt.keptRecipe);
                 }
     addGreedyFigures(cat, opt.threads);
-    return writeCatalogue(out, cat);
+    if (!writeCatalogue(out, cat)) return false;
+    std::fprintf(stderr, "wrote %s\n", out.c_str());
+    return true;
 }
 
 int defaultAttempts(int level) {
