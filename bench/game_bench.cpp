@@ -11,7 +11,7 @@
 #include "platform/headless/headless_window_system.h"
 #include "play/paths.h"
 #include "play/vek_view.h"
-#include "shell/resource_ids.h"
+#include "play/resource_ids.h"
 #include "shell/vek_app.h"
 
 namespace {

@@ -2,23 +2,25 @@
 
 #include <algorithm>
 
-const std::array<unsigned, TILE_CODE_COUNT> g_tileBitmapIds = {147, 138, 141, 140, 139, 144, 142,
-                                                              143, 133, 146, 137, 136, 135, 134};
-
-namespace {
-BoardGrid WidenedLayout(int n) {
-  BoardGrid grid{};
-  std::copy_n(g_builtinLevels + n * BOARD_CELLS, BOARD_CELLS, grid.begin());
-  return grid;
+LevelRecord BuiltinLevel(int n) {
+  LevelRecord level;
+  level.stepLimit = g_builtinStepLimits[n];
+  std::copy_n(g_builtinLevels + n * BOARD_CELLS, BOARD_CELLS, level.levelMap.begin());
+  return level;
 }
-}  // namespace
 
 std::int32_t g_levelIndex = 0;
-std::int32_t g_stepLimit = g_builtinStepLimits[0];
-BoardGrid g_levelMap = WidenedLayout(0);
+std::int32_t g_stepLimit = BuiltinLevel(0).stepLimit;
+BoardGrid g_levelMap = BuiltinLevel(0).levelMap;
+
+LevelRecord CurrentLevel() { return {g_stepLimit, g_levelMap}; }
+
+void LoadLevel(const LevelRecord& level) {
+  g_stepLimit = level.stepLimit;
+  g_levelMap = level.levelMap;
+}
 
 void LoadBuiltinLevel(int n) {
   g_levelIndex = n;
-  for (int i = 0; i < BOARD_CELLS; ++i) g_levelMap[i] = g_builtinLevels[n * BOARD_CELLS + i];
-  g_stepLimit = g_builtinStepLimits[n];
+  LoadLevel(BuiltinLevel(n));
 }

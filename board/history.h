@@ -2,11 +2,11 @@
 #pragma once
 #include <cstdint>
 
+#include "board/step_limits.h"
 #include "board/tiles.h"
 
 // Room for record 0, one record per step up to the largest step limit the game's own dialogs accept
 // (3000), the step that passes it, and the end mark: 3 * (3000 + 2) + 1 integers.
-constexpr int MAX_DIALOG_STEP_LIMIT = 3000;
 constexpr int HISTORY_CAPACITY = 3 * (MAX_DIALOG_STEP_LIMIT + 2) + 1;
 constexpr std::int32_t HISTORY_END_MARK = 200000;
 // The most steps a game can count: one record for each, after record 0, and the end mark. A saved

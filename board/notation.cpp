@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstddef>
+#include <functional>
 
 namespace {
 
@@ -38,6 +39,9 @@ constexpr std::string_view MOVE_LETTERS = "udlrUDLR";
 // Longer rows are too wide anyway; the cap keeps a run length from blowing a line up.
 constexpr std::size_t LONGEST_ROW = 1000;
 constexpr int LONGEST_RUN = 99;
+// A solution no level can be played with (the most steps a limit allows) is no solution: the cap
+// keeps a line of run lengths from growing a thousandfold.
+constexpr std::size_t LONGEST_SOLUTION = MAX_DIALOG_STEP_LIMIT;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -50,6 +54,10 @@ std::string_view TrimStart(std::string_view s) {
   return s;
 }
 
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
+}
+
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i)
@@ -57,31 +65,46 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   return true;
 }
 
-// The rows a line holds: cells with run lengths, several rows joined by '|'. Nothing when the line
-// is not rows, or holds no wall (a line of dashes is a separator, not a level).
-std::optional<std::vector<std::string>> ReadRows(std::string_view line) {
-  if (line.empty() || line.front() == ';' || line.front() == '\'') return std::nullopt;
-  std::vector<std::string> rows(1);
+// True when a whole line is rows: cells with run lengths, several rows joined by '|', and at least one
+// wall (a line of dashes is a separator, not a level). One pass, nothing allocated.
+bool IsRowsLine(std::string_view line) {
+  if (line.empty() || line.front() == ';' || line.front() == '\'') return false;
   bool wall = false;
   int run = 0;
   for (char c : line) {
     if (IsDigit(c)) {
       run = run * 10 + (c - '0');
-      if (run > LONGEST_RUN) return std::nullopt;
+      if (run > LONGEST_RUN) return false;
     } else if (c == '|') {
-      if (run > 0) return std::nullopt;
-      rows.emplace_back();
+      if (run > 0) return false;
     } else if (CELL_CHARACTERS.find(c) != std::string_view::npos) {
-      std::string& row = rows.back();
-      row.append(std::min<std::size_t>(std::max(run, 1), LONGEST_ROW - std::min(row.size(), LONGEST_ROW)), c);
       wall = wall || c == '#';
       run = 0;
     } else {
-      return std::nullopt;
+      return false;
     }
   }
-  if (run > 0 || !wall) return std::nullopt;
-  return rows;
+  return run == 0 && wall;
+}
+
+// Calls `row` with each row of a line that IsRowsLine accepts, run lengths spelled out. A row is cut
+// at LONGEST_ROW cells: no run length makes one longer.
+template <typename Row>
+void ForEachRow(std::string_view line, Row row) {
+  std::string cells;
+  int run = 0;
+  for (char c : line) {
+    if (IsDigit(c)) {
+      run = run * 10 + (c - '0');
+    } else if (c == '|') {
+      row(cells);
+      cells.clear();
+    } else {
+      cells.append(std::min<std::size_t>(std::max(run, 1), LONGEST_ROW - std::min(cells.size(), LONGEST_ROW)), c);
+      run = 0;
+    }
+  }
+  row(cells);
 }
 
 std::optional<int> ReadNumber(std::string_view& s) {
@@ -95,7 +118,7 @@ std::optional<int> ReadNumber(std::string_view& s) {
 // Our own export's comment: "; vek limit 90 at 2,3".
 constexpr std::string_view OUR_COMMENT = "vek limit ";
 struct OurComment {
-  std::int32_t limit = TEXT_LEVEL_STEP_LIMIT;
+  std::int32_t limit = DEFAULT_STEP_LIMIT;
   std::optional<std::pair<int, int>> at;
 };
 std::optional<OurComment> ReadOurComment(std::string_view line) {
@@ -106,7 +129,7 @@ std::optional<OurComment> ReadOurComment(std::string_view line) {
   const std::optional<int> limit = ReadNumber(line);
   if (!limit) return std::nullopt;
   OurComment comment;
-  if (*limit >= 1 && *limit <= TEXT_LEVEL_STEP_LIMIT) comment.limit = *limit;
+  if (IsDialogStepLimit(*limit)) comment.limit = *limit;
   if (line.starts_with(" at ")) {
     line.remove_prefix(4);
     const std::optional<int> x = ReadNumber(line);
@@ -124,18 +147,55 @@ struct BlockNotes {
   std::optional<OurComment> ours;  // our own export wrote the block
 };
 
-// A block of rows as written, ragged rows ending in floor-or-outside.
+bool IsFloorCharacter(char c) { return c == ' ' || c == '-' || c == '_'; }
+bool IsBlankRow(std::string_view row) { return std::all_of(row.begin(), row.end(), IsFloorCharacter); }
+
+// A block of rows as written, ragged rows ending in floor-or-outside. Rows of floor characters alone
+// at either end are outside ("||" in a one-line level); between its first and last rows holding more,
+// a block of more rows than the board is too tall however it is placed. So a block keeps at most the
+// board's rows, whatever the file holds.
 struct Block {
-  std::vector<std::string> rows;
+  std::vector<std::string> rows;     // from the first row holding more than floor
+  std::vector<std::string> blanks;   // blank rows after the last kept row, kept while they might fit
+  std::size_t blankCount = 0;        // of which these many were read
+  bool tooTall = false;
+  bool piece = false;                // a man, crate or goal somewhere in it
   int width = 0;
+
+  bool empty() const { return rows.empty() && !tooTall; }
+  // Our own export writes floor as '-' and the outside as a space: there only a row of outside is
+  // blank, and a row of floor outside the walls stays.
+  void Add(std::string_view row, bool ours) {
+    piece = piece || row.find_first_of("@+$*.") != std::string_view::npos;
+    if (ours ? row.find_first_not_of(' ') == std::string_view::npos : IsBlankRow(row)) {
+      if (rows.empty() && !tooTall) return;
+      if (blanks.size() < BOARD_ROWS) blanks.emplace_back(row);
+      ++blankCount;
+      return;
+    }
+    if (!tooTall && rows.size() + blankCount + 1 > BOARD_ROWS) {
+      tooTall = true;
+      rows.clear();
+    }
+    if (!tooTall) {
+      for (std::string& blank : blanks) Keep(std::move(blank));
+      Keep(std::string(row));
+    }
+    blanks.clear();
+    blankCount = 0;
+  }
   int height() const { return static_cast<int>(rows.size()); }
   char At(int x, int y) const {
     const std::string& row = rows[static_cast<std::size_t>(y)];
     return x < static_cast<int>(row.size()) ? row[static_cast<std::size_t>(x)] : ' ';
   }
-};
 
-bool IsFloorCharacter(char c) { return c == ' ' || c == '-' || c == '_'; }
+ private:
+  void Keep(std::string row) {
+    width = std::max(width, static_cast<int>(row.size()));
+    rows.push_back(std::move(row));
+  }
+};
 
 // The cells reached without crossing a wall from the cells `from` picks.
 template <typename From>
@@ -208,14 +268,15 @@ TileCode TileOf(char c, bool outside, bool ours, bool manReaches) {
   }
 }
 
-TextLevel MakeLevel(const Block& block, const BlockNotes& notes, int number) {
+// The level a block holds; nothing when it has no cell but walls and the outside (the rows of wall
+// left over when a tab or a foreign character cut a level up are no level).
+std::optional<TextLevel> MakeLevel(const Block& block, const BlockNotes& notes, int number) {
   TextLevel level;
   level.number = number;
   level.title = notes.title;
   if (notes.ours) level.stepLimit = notes.ours->limit;
-  // Its first and last rows hold more than floor, so a block of more rows than the board is too tall
-  // however it is placed.
-  if (block.height() > BOARD_ROWS) {
+  if (block.tooTall) {
+    if (!block.piece) return std::nullopt;
     level.misfit = Misfit::TooTall;
     return level;
   }
@@ -234,6 +295,7 @@ TextLevel MakeLevel(const Block& block, const BlockNotes& notes, int number) {
       cells.push_back({x, y, tile});
       left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
     }
+  if (std::all_of(cells.begin(), cells.end(), [](const Cell& c) { return c.tile == TILE_WALL; })) return std::nullopt;
 
   // Where block cell (0, 0) lands: our export's own place when the level fits there (column 0
   // holding walls at most), else centred in columns 1-13 and rows 0-11.
@@ -289,7 +351,9 @@ std::optional<std::string> ReadMoves(std::string_view line) {
       run = run * 10 + (c - '0');
       if (run > 9999) return std::nullopt;
     } else if (MOVE_LETTERS.find(c) != std::string_view::npos) {
-      moves.append(static_cast<std::size_t>(std::max(run, 1)), c);
+      const std::size_t count = static_cast<std::size_t>(std::max(run, 1));
+      if (count > LONGEST_SOLUTION - moves.size()) return std::nullopt;
+      moves.append(count, c);
       run = 0;
     } else {
       return std::nullopt;
@@ -299,18 +363,24 @@ std::optional<std::string> ReadMoves(std::string_view line) {
   return moves;
 }
 
-std::vector<TextLevel> ReadLevelText(std::string_view text) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  std::vector<TextLevel> levels;
+void ReadLevelText(std::string_view text, const std::function<void(TextLevel&&)>& onLevel) {
+  text = WithoutByteOrderMark(text);
+  int count = 0;
+  // The last level read waits for a line of moves until the next level begins.
+  std::optional<TextLevel> waiting;
+  const auto pass = [&] {
+    if (waiting) onLevel(std::move(*waiting));
+    waiting.reset();
+  };
   BlockNotes notes;
   Block block;
   const auto endBlock = [&] {
-    // Rows of floor characters alone at either end ("||" in a one-line level) are outside.
-    const auto blank = [](const std::string& row) { return row.find_first_not_of("-_ ") == std::string::npos; };
-    while (!block.rows.empty() && blank(block.rows.back())) block.rows.pop_back();
-    while (!block.rows.empty() && blank(block.rows.front())) block.rows.erase(block.rows.begin());
-    if (block.rows.empty()) return;
-    levels.push_back(MakeLevel(block, notes, static_cast<int>(levels.size()) + 1));
+    if (block.empty()) return;
+    if (std::optional<TextLevel> level = MakeLevel(block, notes, count + 1)) {
+      pass();
+      waiting = std::move(level);
+      ++count;
+    }
     block = {};
     notes = {};
   };
@@ -319,18 +389,16 @@ std::vector<TextLevel> ReadLevelText(std::string_view text) {
     const std::string_view line = TrimEnd(text.substr(0, end));
     text.remove_prefix(std::min(end + 1, text.size()));
 
-    if (const auto rows = ReadRows(line)) {
-      for (const std::string& row : *rows) {
-        block.rows.push_back(row);
-        block.width = std::max(block.width, static_cast<int>(row.size()));
-      }
+    if (IsRowsLine(line)) {
+      ForEachRow(line, [&](std::string_view row) { block.Add(row, notes.ours.has_value()); });
       continue;
     }
     endBlock();
     const std::string_view words = TrimStart(line);
     if (words.empty()) continue;
-    if (const auto moves = ReadMoves(words); moves && !levels.empty() && levels.back().solution.empty()) {
-      levels.back().solution = *moves;
+    if (const auto moves = waiting ? ReadMoves(words) : std::nullopt) {
+      waiting->solution = *moves;
+      pass();
     } else if (StartsWithNoCase(words, "title:")) {
       notes.title = std::string(TrimStart(words.substr(6)));
     } else if (const auto ours = ReadOurComment(words)) {
@@ -338,6 +406,26 @@ std::vector<TextLevel> ReadLevelText(std::string_view text) {
     }
   }
   endBlock();
+  pass();
+}
+
+std::size_t CountLevelBlocks(std::string_view text) {
+  text = WithoutByteOrderMark(text);
+  std::size_t blocks = 0;
+  bool inBlock = false;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    const bool rows = IsRowsLine(TrimEnd(text.substr(0, end)));
+    blocks += rows && !inBlock;
+    inBlock = rows;
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return blocks;
+}
+
+std::vector<TextLevel> ReadLevelText(std::string_view text) {
+  std::vector<TextLevel> levels;
+  ReadLevelText(text, [&](TextLevel&& level) { levels.push_back(std::move(level)); });
   return levels;
 }
 
@@ -348,7 +436,7 @@ Misfit LayoutMisfit(const BoardGrid& layout) {
     std::string row;
     for (int x = 0; x < BOARD_COLUMNS; ++x) {
       const TileCode tile = layout[static_cast<std::size_t>(CellIndex(x, y))];
-      if (tile < TILE_OUTSIDE || tile > TILE_MAN_UP) return Misfit::UnknownCode;
+      if (!IsLayoutTile(tile)) return Misfit::UnknownCode;
       row += CharacterOf(tile);
     }
     block.rows.push_back(row);
@@ -373,9 +461,10 @@ std::string WriteLevelText(const BoardGrid& layout, std::int32_t stepLimit, std:
     for (int x = left; x <= right; ++x) row += CharacterOf(layout[static_cast<std::size_t>(CellIndex(x, y))]);
     rows.emplace_back(TrimEnd(row));
   }
-  // A row of nothing but outside would end the block as a blank line; on one line with '|' it stays.
-  const bool emptyRow = std::any_of(rows.begin(), rows.end(), [](const std::string& r) { return r.empty(); });
-  for (std::size_t i = 0; i < rows.size(); ++i) text += rows[i] + (emptyRow && i + 1 < rows.size() ? "|" : "\n");
+  // A row without a wall (nothing but outside, or floor outside the walls) would end the block as a
+  // line of its own; on one line with '|' it stays.
+  const bool rowWithoutWall = std::any_of(rows.begin(), rows.end(), [](const std::string& r) { return r.find('#') == std::string::npos; });
+  for (std::size_t i = 0; i < rows.size(); ++i) text += rows[i] + (rowWithoutWall && i + 1 < rows.size() ? "|" : "\n");
   if (!solution.empty()) text += std::string(solution) + "\n";
   return text;
 }

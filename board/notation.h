@@ -3,12 +3,14 @@
 // layouts and moves back to text. Shared by the game and the level tool.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "board/step_limits.h"
 #include "board/tiles.h"
 
 // Why a level cannot be played on our board; None when it can.
@@ -19,13 +21,12 @@ const char* MisfitChinese(Misfit misfit);
 const char* MisfitEnglish(Misfit misfit);
 
 // The step limit of a level whose text names none: the most the history holds.
-constexpr std::int32_t TEXT_LEVEL_STEP_LIMIT = 3000;
 
 // One level block of a text, in the order of the file.
 struct TextLevel {
   int number = 0;          // 1 for the file's first block
   std::string title;       // from a "Title:" line before the rows
-  std::int32_t stepLimit = TEXT_LEVEL_STEP_LIMIT;
+  std::int32_t stepLimit = DEFAULT_STEP_LIMIT;
   std::string solution;    // u d l r U D L R, run lengths spelled out; empty when none was given
   Misfit misfit = Misfit::None;
   BoardGrid layout{};      // placed on the board, when the level fits
@@ -35,10 +36,14 @@ struct TextLevel {
 // feed, carriage return and form feed. A byte-order mark is allowed.
 bool IsPlainText(std::span<const std::uint8_t> bytes);
 
-// Every level block of a text, fitting or not. Lines that are not rows (blank lines, titles,
-// comments, free text) separate blocks; a "Title:" line and our own limit comment belong to the
-// block after them, a line of moves to the block before it.
+// Every level block of a text, fitting or not, in the file's order. Lines that are not rows (blank
+// lines, titles, comments, free text) separate blocks; a block of nothing but walls and the outside
+// is no level. A "Title:" line and our own limit comment belong to the block after them, a line of
+// moves to the level before it. Time linear in the text; memory for one block at a time.
+void ReadLevelText(std::string_view text, const std::function<void(TextLevel&&)>& onLevel);
 std::vector<TextLevel> ReadLevelText(std::string_view text);
+// How many levels a text holds at most, in a quick pass that reads no level: room to reserve.
+std::size_t CountLevelBlocks(std::string_view text);
 
 // A layout's rules as the game plays it: known codes 0..6, one man, closed by walls, as many goals
 // as crates and at least one.
@@ -54,5 +59,6 @@ std::string WriteLevelText(const BoardGrid& layout, std::int32_t stepLimit, std:
 // The moves of a history (records 1 .. top / 3 - 1) as u d l r and U D L R.
 std::string MovesAsText(std::span<const std::int32_t> history, std::int32_t top);
 
-// Spells out run lengths ("3r" -> "rrr") of a line of moves; nothing when it holds anything else.
+// Spells out run lengths ("3r" -> "rrr") of a line of moves; nothing when it holds anything else or
+// more moves than the longest step limit.
 std::optional<std::string> ReadMoves(std::string_view line);

@@ -1,23 +1,10 @@
-// Tile codes, grid geometry and the packed move record shared by every part of the game.
+// Grid geometry, the tile pictures and the packed move record shared by every part of the game; the tile
+// codes and their meaning are in tile_properties.h.
 #pragma once
 #include <array>
 #include <cstdint>
 
-using TileCode = std::int32_t;
-
-enum : TileCode {
-  TILE_OUTSIDE = 0,
-  TILE_WALL = 1,
-  TILE_FLOOR = 2,
-  TILE_GOAL = 3,
-  TILE_CRATE = 4,
-  TILE_CRATE_ON_GOAL = 5,
-  TILE_MAN_UP = 6,
-  TILE_MAN_DOWN = 8,
-  TILE_MAN_RIGHT = 10,
-  TILE_MAN_LEFT = 12,
-  TILE_CODE_COUNT = 14,
-};
+#include "board/tile_properties.h"
 
 constexpr int BOARD_COLUMNS = 14;
 constexpr int BOARD_ROWS = 12;
@@ -31,11 +18,6 @@ using BoardGrid = std::array<TileCode, BOARD_CELLS>;
 
 constexpr int CellIndex(int x, int y) { return x * BOARD_ROWS + y; }
 constexpr bool InsideGrid(int x, int y) { return x >= 0 && x < BOARD_COLUMNS && y >= 0 && y < BOARD_ROWS; }
-
-constexpr bool IsOpen(TileCode t) { return t == TILE_FLOOR || t == TILE_GOAL; }
-constexpr bool IsCrate(TileCode t) { return t == TILE_CRATE || t == TILE_CRATE_ON_GOAL; }
-constexpr bool IsMan(TileCode t) { return t >= TILE_MAN_UP && t < TILE_CODE_COUNT; }
-constexpr bool IsTileCode(TileCode t) { return t >= 0 && t < TILE_CODE_COUNT; }
 
 // The man on a board taken whole: the last cell in index order holding one of his tiles. Leaves
 // `x` and `y` as they are and answers false when the board shows no man.
@@ -67,4 +49,8 @@ constexpr std::int32_t PackCellChange(const CellChange& c) { return c.x * 10000 
 constexpr CellChange UnpackCellChange(std::int32_t v) { return {v / 10000, (v / 100) % 100, v % 100}; }
 
 // Bitmap resource id of each tile's picture, by tile code.
-extern const std::array<unsigned, TILE_CODE_COUNT> g_tileBitmapIds;
+inline constexpr std::array<unsigned, TILE_CODE_COUNT> g_tileBitmapIds = [] {
+  std::array<unsigned, TILE_CODE_COUNT> ids{};
+  for (TileCode t = 0; t < TILE_CODE_COUNT; ++t) ids[static_cast<std::size_t>(t)] = TileOf(t).pictureId;
+  return ids;
+}();

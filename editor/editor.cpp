@@ -3,11 +3,10 @@
 #include <cstdlib>
 
 #include "board/catalogue.h"
+#include "board/step_limits.h"
 #include "play/vek_view.h"
 
 namespace {
-constexpr TileCode LAST_PAINTED_TILE = TILE_MAN_UP;
-constexpr std::int32_t NEW_LEVEL_STEP_LIMIT = 3000;
 }  // namespace
 
 void CVekView::OnEditLevel() {
@@ -15,14 +14,11 @@ void CVekView::OnEditLevel() {
   m_manX = m_manY = 0;
   m_prevCursorX = m_prevCursorY = 0;
   m_bEditMode = true;
-  // The editor takes over from the game in play: a solve or a step past the limit that its tick has
-  // not announced yet belonged to that game, as when another game is opened.
-  m_bSolvedPending = false;
-  m_bOverLimit = false;
+  EndPlayHelp();
+  EndLevelCheck();
   // Before any level has been played the canvas starts empty; otherwise it is the level in play.
   if (!m_bPlaying) {
-    g_stepLimit = NEW_LEVEL_STEP_LIMIT;
-    g_levelMap.fill(TILE_OUTSIDE);
+    LoadLevel({DEFAULT_STEP_LIMIT, {}});  // all outside
   }
   RedrawBoard();
 }
@@ -31,8 +27,8 @@ void CVekView::EditKeyDown(UINT key) {
   bool paint = true;
   int x = m_manX, y = m_manY;
   switch (key) {
-    case VK_BACK: m_editTile = m_editTile - 1 < 0 ? LAST_PAINTED_TILE : m_editTile - 1; break;
-    case VK_SPACE: m_editTile = m_editTile + 1 > LAST_PAINTED_TILE ? TILE_OUTSIDE : m_editTile + 1; break;
+    case VK_BACK: m_editTile = m_editTile - 1 < 0 ? LAST_LAYOUT_TILE : m_editTile - 1; break;
+    case VK_SPACE: m_editTile = m_editTile + 1 > LAST_LAYOUT_TILE ? TILE_OUTSIDE : m_editTile + 1; break;
     case VK_LEFT: --x; break;
     case VK_UP: --y; break;
     case VK_RIGHT: ++x; break;
@@ -53,6 +49,7 @@ void CVekView::MoveCursorAndPaint(int x, int y) {
   // The cursor is on the grid unless a command moved the man off it meanwhile.
   if (InsideGrid(m_manX, m_manY)) {
     const auto cell = static_cast<std::size_t>(CellIndex(m_manX, m_manY));
+    if (g_levelMap[cell] != m_editTile) EndLevelCheck();
     g_levelMap[cell] = m_editTile;
     m_board[cell] = m_editTile;
   }

@@ -5,14 +5,15 @@
 #include <filesystem>
 #include <optional>
 
-#include "files/level_set_format.h"
-#include "files/saved_game_format.h"
+#include "formats/file_kind.h"
+#include "formats/level_set_format.h"
+#include "formats/saved_game_format.h"
 #include "platform/app.h"
 #include "platform/file.h"
+#include "platform/frame.h"
 #include "platform/misc.h"
+#include "play/dialogs.h"
 #include "play/vek_view.h"
-#include "shell/dialogs.h"
-#include "shell/main_frame.h"
 
 namespace {
 constexpr const char* FILE_FILTER = "VEK Files (*.vek)|*.vek|All Files(*.*)|*.*||";
@@ -38,14 +39,40 @@ void ReportRefusedFile(const std::filesystem::path& path, const char* whatItIsNo
                 MB_OK | MB_ICONSTOP);
 }
 
-LevelRecord CurrentLevel() { return {g_stepLimit, g_levelMap}; }
+// What the file was taken for names the refusal: a damaged saved game, a level file, or a collection.
+void ReportRefusal(const std::filesystem::path& path, const FileClassification& file) {
+  const char* whatItIsNot = file.refusal == Refusal::DamagedSavedGame ? "存档"
+                            : file.refusal == Refusal::NotALevelFile  ? "关卡文件"
+                                                                      : "文本关卡集";
+  ReportRefusedFile(path, whatItIsNot, file.why);
+}
 
-CMainFrame* MainFrame() { return static_cast<CMainFrame*>(AfxGetMainWnd()); }
+// A game is played on by one man: a board painted with none or several is not saved, and the player
+// is told why.
+bool HasOneManOrSaysWhy(const BoardGrid& board) {
+  const auto men = std::count_if(board.begin(), board.end(), IsMan);
+  if (men == 1) return true;
+  AfxMessageBox(men == 0 ? std::string("不能存档：棋盘上没有人。")
+                         : AfxFormat("不能存档：棋盘上有%d个人，只能有一个。", static_cast<int>(men)),
+                MB_OK | MB_ICONEXCLAMATION);
+  return false;
+}
 }  // namespace
 
 void CVekView::OnFileSave() {
+  // In the editor the man's position is the cursor: the game is saved with the one man the board
+  // shows, and a board with none or several holds no game to play on.
+  if (m_bEditMode && !HasOneManOrSaysWhy(m_board)) return;
   const std::optional<std::filesystem::path> path = AskForPath(false, DefaultGameName(m_levelIndex));
   if (!path) return;
+  try {
+    WriteWholeFile(*path, EncodeSavedGame(GameToSave()));
+  } catch (const CFileException& e) {
+    e.ReportError();
+  }
+}
+
+SavedGame CVekView::GameToSave() const {
   SavedGame game;
   game.levelIndex = g_levelIndex;
   game.stepLimit = g_stepLimit;
@@ -57,20 +84,11 @@ void CVekView::OnFileSave() {
   game.manY = m_manY;
   game.sound = m_bSound;
   game.canUndo = m_bCanUndo;
-  // In the editor the man's position is the cursor: the game is saved with the man the board shows,
-  // and with its undo only while the last move's cells show what it left there: the man, open floor
-  // where he came from, the crate it pushed (an undo over paint would take a crate away or add one).
-  // A board whose man was painted over gets him back where the last move left him (or started him,
-  // with no move to take back), so the game reopens with the man where the board shows him.
   if (m_bEditMode) {
-    if (!FindMan(m_board, game.manX, game.manY)) {
-      const CellChange& man = m_bCanUndo ? m_lastMove.manTo : m_lastMove.manFrom;
-      if (man.x > 0 && InsideGrid(man.x, man.y)) {
-        game.manX = man.x;
-        game.manY = man.y;
-        game.board[static_cast<std::size_t>(CellIndex(man.x, man.y))] = TILE_MAN_UP;
-      }
-    }
+    FindMan(m_board, game.manX, game.manY);  // no tick paints: the board is the one just checked
+    // The undo is kept only while the last move's cells show what it left there: the man, open floor
+    // where he came from, the crate it pushed (taken back over paint it would take a crate away or
+    // add one).
     const auto shows = [&](const CellChange& c, bool (*is)(TileCode)) {
       return InsideGrid(c.x, c.y) && is(game.board[static_cast<std::size_t>(CellIndex(c.x, c.y))]);
     };
@@ -82,11 +100,7 @@ void CVekView::OnFileSave() {
   game.history.assign(g_history, g_history + top + 1);
   // Only a history of one record per step replays; a loaded game whose count differs is kept for play.
   game.solution = m_bSolutionSaved && top == 3 * (m_steps + 1);
-  try {
-    WriteWholeFile(*path, EncodeSavedGame(game));
-  } catch (const CFileException& e) {
-    e.ReportError();
-  }
+  return game;
 }
 
 void CVekView::OnFileOpen() {
@@ -95,39 +109,44 @@ void CVekView::OnFileOpen() {
 }
 
 void CVekView::OpenFile(const std::filesystem::path& path) {
-  std::vector<std::uint8_t> bytes;
-  try {
-    bytes = ReadFileStart(path, MAX_SAVED_GAME_BYTES);
-  } catch (const CFileException& e) {
-    e.ReportError();
-    return;
-  }
-
   // Everything is checked before anything changes: a refused file leaves the game as it was.
-  if (!HasSavedGameSignature(bytes)) {
-    const std::span<const std::uint8_t> first(bytes.data(), std::min(bytes.size(), LEVEL_RECORD_BYTES));
-    const LevelRecordDecoding decoded = DecodeLevelRecord(first, CurrentLevel());
-    if (!decoded.record) {
-      // Only a file refused as a binary set is looked at as a text collection.
-      if (!OpenTextLevelSet(path.string())) ReportRefusedFile(path, "关卡文件", decoded.error);
+  FileClassification file;
+  {
+    // Reading and checking a whole collection takes a moment; any message comes with the usual pointer.
+    std::optional<CWaitCursor> busy;
+    const FileStartReader read = [&](std::size_t limit) {
+      if (limit > MAX_SAVED_GAME_BYTES && !busy) busy.emplace();
+      return ReadFileStart(path, limit);
+    };
+    try {
+      file = ClassifyFile(path, read, CurrentLevel());
+    } catch (const CFileException& e) {
+      busy.reset();
+      e.ReportError();
       return;
     }
-    m_textLevels.clear();
-    g_stepLimit = decoded.record->stepLimit;
-    g_levelMap = decoded.record->levelMap;
-    m_levelFilePath = path.string();
-    m_fileLevelIndex = 0;
-    g_levelIndex = LEVEL_SET_INDEX;
-    ResetLevel();
-    return;
   }
-
-  const SavedGameDecoding decoded = DecodeSavedGame(bytes);
-  if (!decoded.game) {
-    ReportRefusedFile(path, "存档", decoded.error);
-    return;
+  switch (file.kind) {
+    case FileKind::Refused:
+      ReportRefusal(path, file);
+      return;
+    case FileKind::TextCollection:
+      OpenTextLevelSet(path.string(), std::move(*file.textLevels));
+      return;
+    case FileKind::LevelSet:
+      m_textLevels.clear();
+      LoadLevel(file.firstLevel);
+      m_levelFilePath = path.string();
+      m_fileLevelIndex = 0;
+      g_levelIndex = LEVEL_SET_INDEX;
+      ResetLevel();
+      return;
+    case FileKind::SavedGame:
+      break;
   }
-  const SavedGame& game = *decoded.game;
+  const SavedGame& game = *file.game;
+  EndPlayHelp();
+  EndLevelCheck();
   g_levelIndex = game.levelIndex;
   g_stepLimit = game.stepLimit;
   m_steps = game.steps;
@@ -151,26 +170,19 @@ void CVekView::OpenFile(const std::filesystem::path& path) {
     g_replaySteps = m_steps;
     m_bCanStepBack = true;
     m_bCanStepForward = false;
-    if (CMainFrame* frame = MainFrame()) frame->ShowReplayBars();
+    if (CFrameWnd* frame = AfxGetMainWnd()) frame->ShowBarSet(IDR_REPLAY);
   }
-  m_bHasMoved = true;
-  m_levelIndex = g_levelIndex;
-  m_bPlaying = true;
-  // A game saved between the step past its limit and the tick that restarts it restarts at the next
-  // tick, as it would have; a solution replays whatever its count.
-  m_bOverLimit = !game.solution && m_steps > g_stepLimit;
+  // A game saved past its limit opens quietly (EnterPlay clears the restart): its next step, or a
+  // blocked key, finds the count past the limit again and the tick restarts the level, as in play.
+  EnterPlay(true);
   m_bSolvedPending = false;  // a solved move not yet announced belonged to the game just replaced
   m_bInputReady = true;
-  m_bEditMode = false;
-  m_bLevelLoaded = true;
   m_lastMove = ReadTopMoveRecord();
 
-  SetMainTitle(m_levelIndex > 999 ? std::string("青梧方格—编辑关") : AfxFormat("青梧方格—第%d关", m_levelIndex + 1));
+  SetMainTitle(m_levelIndex >= LEVEL_SET_INDEX ? std::string("青梧方格—编辑关") : AfxFormat("青梧方格—第%d关", m_levelIndex + 1));
   ShowLimitPane();
   ShowStepsPane(true);
   RedrawBoard();
-  // Keys wait for that tick, as they did after the step past the limit.
-  if (m_bOverLimit) m_bInputReady = false;
 }
 
 void CVekView::OnSaveLevel() {
@@ -188,6 +200,7 @@ void CVekView::OnSaveLevel() {
       limit = dialog.m_maxSteps;
       g_stepLimit = limit;
     }
+    if (!ConfirmLimitAgainstCheck(limit)) return;
     const auto record = EncodeLevelRecord({limit, g_levelMap});
     const std::uint64_t lengthBefore = file.SeekToEnd();
     try {
@@ -229,8 +242,7 @@ void CVekView::NextLevelFromSet() {
     ReportRefusedFile(m_levelFilePath, "关卡文件", AfxFormat("第%d关：%s", m_fileLevelIndex + 1, decoded.error.c_str()));
     return;
   }
-  g_stepLimit = decoded.record->stepLimit;
-  g_levelMap = decoded.record->levelMap;
+  LoadLevel(*decoded.record);
   ResetLevel();
 }
 

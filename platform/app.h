@@ -52,6 +52,9 @@ class CWinApp : public CCmdTarget {
   void ParseCommandLine(CCommandLineInfo& info);
   bool ProcessShellCommand(const CCommandLineInfo& info);
   void AddToRecentFileList(const std::filesystem::path& path);
+  // A whole number kept in the settings beside the recent-file list; written at once.
+  int GetProfileInt(const std::string& section, const std::string& entry, int defaultValue);
+  void WriteProfileInt(const std::string& section, const std::string& entry, int value);
   // Runs the loop until the main window closes; returns the exit code.
   int Run();
   // Closes the main window, which ends the program (ID_APP_EXIT).

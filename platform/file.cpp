@@ -12,9 +12,7 @@
 #include <cerrno>
 #include <random>
 
-#include "platform/misc.h"
 #include "platform/resources.h"
-#include "platform/window_system.h"
 
 CFileException::Cause CFileException::CauseFromErrno(int error) {
   switch (error) {
@@ -55,8 +53,6 @@ std::string CFileException::ErrorMessage() const {
   }
   return AfxFormatString1(id, m_strFileName.string());
 }
-
-void CFileException::ReportError() const { AfxMessageBox(ErrorMessage(), MB_OK | MB_ICONSTOP); }
 
 CFile::~CFile() {
   if (m_fd >= 0) ::close(m_fd);
@@ -312,30 +308,3 @@ void WriteWholeFile(const std::filesystem::path& chosen, const std::vector<std::
   }
   SyncFolder(path);
 }
-
-std::vector<FileFilter> ParseFileFilter(const std::string& filter) {
-  std::vector<FileFilter> out;
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t bar = filter.find('|', start);
-    if (bar == std::string::npos) break;
-    parts.push_back(filter.substr(start, bar - start));
-    start = bar + 1;
-  }
-  for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
-    if (parts[i].empty()) break;
-    out.push_back({parts[i], parts[i + 1]});
-  }
-  return out;
-}
-
-CFileDialog::CFileDialog(bool openFileDialog, const char* defaultExtension, const char* fileName, UINT flags,
-                         const char* filter, void*)
-    : m_bOpenFileDialog(openFileDialog),
-      m_defaultExtension(defaultExtension ? defaultExtension : ""),
-      m_fileName(fileName ? fileName : ""),
-      m_flags(flags),
-      m_filters(ParseFileFilter(filter ? filter : "")) {}
-
-int CFileDialog::DoModal() { return AfxGetWindowSystem().RunFileDialog(*this); }

@@ -1,4 +1,6 @@
 // Byte access to files with the framework's file errors, and the open and save file dialogs.
+// The byte access is file.cpp (vek_platform_core); the dialogs and ReportError, which need a window
+// system, are file_dialog.cpp (vek_platform).
 #pragma once
 #include <cstddef>
 #include <cstdint>

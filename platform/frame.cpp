@@ -1,5 +1,7 @@
 #include "platform/frame.h"
 
+#include <algorithm>
+
 #include "platform/app.h"
 #include "platform/doc.h"
 #include "platform/file.h"
@@ -61,6 +63,17 @@ void CFrameWnd::ShowControlBar(CToolBar* bar, bool show, bool /*delay*/) {
   AfxGetWindowSystem().SetToolBarVisible(*this, *bar, show);
 }
 
+void CFrameWnd::AddBarSet(UINT id, CMenu* menu, CToolBar* toolBar) { m_barSets.push_back({id, menu, toolBar}); }
+
+void CFrameWnd::ShowBarSet(UINT id) {
+  const auto shown = std::find_if(m_barSets.begin(), m_barSets.end(), [id](const BarSet& s) { return s.id == id; });
+  if (shown == m_barSets.end()) return;
+  for (const BarSet& s : m_barSets)
+    if (s.id != id) ShowControlBar(s.toolBar, false, false);
+  ShowControlBar(shown->toolBar, true, false);
+  SetMenu(shown->menu);
+}
+
 void CFrameWnd::CenterWindow() { AfxGetWindowSystem().CenterFrameWindow(*this); }
 void CFrameWnd::ShowWindow() { AfxGetWindowSystem().ShowFrameWindow(*this); }
 
@@ -76,7 +89,14 @@ void CFrameWnd::SetMessageTextForCommand(UINT id) {
   SetMessageText(AfxCommandPrompt(id));
 }
 
-void CFrameWnd::SetIdleMessage() { SetMessageText(AfxLoadString(AFX_IDS_IDLEMESSAGE)); }
+void CFrameWnd::SetIdleMessage() {
+  SetMessageText(m_busyMessage.empty() ? AfxLoadString(AFX_IDS_IDLEMESSAGE) : m_busyMessage);
+}
+
+void CFrameWnd::SetBusyMessage(const std::string& text) {
+  m_busyMessage = text;
+  SetIdleMessage();
+}
 
 bool CFrameWnd::OnCmdMsg(UINT id, CmdCode code, CCmdUI* ui) {
   if (m_view && m_view->OnCmdMsg(id, code, ui)) return true;
@@ -113,6 +133,10 @@ bool CFrameWnd::TranslateAccelerator(UINT key, UINT modifiers) {
 
 void CFrameWnd::DispatchKeyDown(UINT key, UINT repeat, UINT flags) {
   if (m_view) m_view->OnKeyDown(key, repeat, flags);
+}
+
+void CFrameWnd::DispatchOtherInput() {
+  if (m_view) m_view->OnOtherInput();
 }
 
 void CFrameWnd::UpdateCommandUI(UINT id) {

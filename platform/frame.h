@@ -40,6 +40,11 @@ class CFrameWnd : public CWnd {
   CMenu* GetMenu() const { return m_menu; }
   void SetMenu(CMenu* menu);
   void ShowControlBar(CToolBar* bar, bool show, bool delay);
+  // Sets of bars shown one at a time: a menu with its toolbar, named by a resource id. Showing a set
+  // hides the other sets' toolbars, then shows its own and puts its menu up; an id never added does
+  // nothing. So code below the frame can switch the bars without knowing the frame's class.
+  void AddBarSet(UINT id, CMenu* menu, CToolBar* toolBar);
+  void ShowBarSet(UINT id);
   void DockControlBar(CToolBar* /*bar*/) {}
   void EnableDocking(UINT sides) { m_dockSides = sides; }
   void CenterWindow();
@@ -50,6 +55,9 @@ class CFrameWnd : public CWnd {
   void SetMessageText(const std::string& text);
   void SetMessageTextForCommand(UINT id);
   void SetIdleMessage();
+  // While work goes on in the background, the text pane 0 shows when idle instead of the idle message
+  // (a prompt still shows while a menu item is highlighted); empty ends it.
+  void SetBusyMessage(const std::string& text);
 
   // Routing: the active view (and its document), then the frame, then the application.
   bool OnCmdMsg(UINT id, CmdCode code, CCmdUI* ui) override;
@@ -61,6 +69,8 @@ class CFrameWnd : public CWnd {
   bool TranslateAccelerator(UINT key, UINT modifiers);
   // A key that no accelerator took goes to the view.
   void DispatchKeyDown(UINT key, UINT repeat = 1, UINT flags = 0);
+  // Input in the frame that no other message carries goes to the view.
+  void DispatchOtherInput();
   // The enabling pass of a menu popup about to open.
   void OnInitMenuPopup(const PopupDef& popup);
   // The idle pass: toolbar buttons and status panes.
@@ -81,8 +91,15 @@ class CFrameWnd : public CWnd {
   UINT m_dockSides = 0;
   bool m_created = false;
   CCreateContext* m_context = nullptr;
+  struct BarSet {
+    UINT id;
+    CMenu* menu;
+    CToolBar* toolBar;
+  };
+  std::vector<BarSet> m_barSets;
 
  private:
   void UpdateCommandUI(UINT id);
   std::map<UINT, CommandState> m_lastStates;
+  std::string m_busyMessage;
 };

@@ -18,6 +18,18 @@ std::string AppName() {
 int AfxMessageBox(const std::string& text, UINT type) { return AfxGetWindowSystem().RunMessageBox(text, AppName(), type); }
 int AfxMessageBox(UINT stringId, UINT type) { return AfxMessageBox(AfxLoadString(stringId), type); }
 
+namespace {
+int g_waitCursors = 0;
+}  // namespace
+
+CWaitCursor::CWaitCursor() {
+  if (g_waitCursors++ == 0) AfxGetWindowSystem().SetBusyCursor(true);
+}
+
+CWaitCursor::~CWaitCursor() {
+  if (--g_waitCursors == 0) AfxGetWindowSystem().SetBusyCursor(false);
+}
+
 void MessageBeep(UINT type) { AfxGetWindowSystem().Beep(type); }
 
 CTime CTime::GetCurrentTime() { return CTime(AfxGetWindowSystem().Now()); }

@@ -10,6 +10,16 @@ int AfxMessageBox(const std::string& text, UINT type = MB_OK);
 int AfxMessageBox(UINT stringId, UINT type = MB_OK);
 void MessageBeep(UINT type);
 
+// Shows the busy pointer while it lives, for work that keeps the user-interface thread (a long read).
+// Nested ones show it once; the last one gone brings the usual pointer back.
+class CWaitCursor {
+ public:
+  CWaitCursor();
+  ~CWaitCursor();
+  CWaitCursor(const CWaitCursor&) = delete;
+  CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
+
 class CTime {
  public:
   static CTime GetCurrentTime();

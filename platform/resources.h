@@ -1,6 +1,7 @@
 // The shapes of the program's resources (menus, toolbars, accelerators, strings, dialog templates,
 // pictures) and the one registry through which the framework finds them by id.
 #pragma once
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,10 +67,10 @@ struct DialogDef {
   std::span<const ControlDef> controls;
 };
 
-// A picture: a PNG file compiled into the program's resources.
+// A picture: the bytes of a PNG file compiled into the program.
 struct PictureDef {
   UINT id;
-  const char* path;
+  std::span<const std::uint8_t> png;
 };
 
 struct ResourceSet {

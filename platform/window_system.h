@@ -3,6 +3,7 @@
 // runs modal windows and the loop, and turns its events into framework calls.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/dc.h"
@@ -16,6 +17,7 @@ class CToolBar;
 class CStatusBar;
 class CDialog;
 class CFileDialog;
+struct CBackgroundTask;
 
 struct CommandState {
   bool enabled = true;
@@ -64,7 +66,14 @@ class CWindowSystem {
   virtual int RunDialog(CDialog& dialog) = 0;
   virtual int RunFileDialog(CFileDialog& dialog) = 0;
 
+  // Runs a task's work off the user-interface thread, then its delivery on that thread, in the loop.
+  virtual void RunTask(std::shared_ptr<CBackgroundTask> task) = 0;
+  // The pointer over a window: busy (work going on, the window still takes input) or normal.
+  virtual void SetBusyPointer(CWnd& wnd, bool busy) = 0;
+
   virtual void Beep(UINT type) = 0;
+  // The busy pointer over the program's windows, or the usual one again.
+  virtual void SetBusyCursor(bool busy) = 0;
   // A picture resource decoded to pixels; empty if it cannot be loaded.
   virtual CPixels LoadPicture(UINT id) = 0;
   virtual LocalTime Now() = 0;

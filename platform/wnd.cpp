@@ -7,6 +7,7 @@
 #include "platform/window_system.h"
 
 CWnd::~CWnd() {
+  CancelAllTasks();
   for (const auto& [id, systemId] : m_timers) AfxGetWindowSystem().StopTimer(systemId);
 }
 
@@ -48,6 +49,8 @@ void CWnd::OnLButtonDown(UINT, CPoint) {}
 void CWnd::OnLButtonUp(UINT, CPoint) {}
 void CWnd::OnRButtonDown(UINT, CPoint) {}
 void CWnd::OnMouseMove(UINT, CPoint) {}
+void CWnd::OnLButtonDblClk(UINT nFlags, CPoint point) { OnLButtonDown(nFlags, point); }
+void CWnd::OnOtherInput() {}
 
 CView::~CView() = default;
 

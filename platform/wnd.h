@@ -1,8 +1,10 @@
 // Windows and views: title, invalidation, timers, message windows, key and timer handling, paint.
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 
+#include "platform/background.h"
 #include "platform/cmd_target.h"
 #include "platform/dc.h"
 #include "platform/types.h"
@@ -37,6 +39,22 @@ class CWnd : public CCmdTarget {
   virtual void OnLButtonUp(UINT nFlags, CPoint point);
   virtual void OnRButtonDown(UINT nFlags, CPoint point);
   virtual void OnMouseMove(UINT nFlags, CPoint point);
+  // The second press of a double click; by default a press like the first.
+  virtual void OnLButtonDblClk(UINT nFlags, CPoint point);
+  // Input that reaches none of the messages above: a key with no virtual-key code (a modifier alone,
+  // a key of no code of ours), a key a menu takes by its mnemonic, a click or a wheel turn outside
+  // the view or with another button. By default nothing.
+  virtual void OnOtherInput();
+
+  // Background work (platform/background.h): `work` runs on a worker thread until it is done, it is
+  // cancelled, or `budgetMs` have passed (its control says which); its result then arrives here, on the
+  // user-interface thread, at OnTaskDone, unless CancelTask came first.
+  UINT StartTask(TaskWork work, UINT budgetMs);
+  void CancelTask(UINT id);
+  void CancelAllTasks();
+  virtual void OnTaskDone(UINT taskId, std::unique_ptr<CTaskResult> result);
+  // The pointer over the window shows that work is going on (the window keeps working).
+  void SetBusyPointer(bool busy);
 
   // For the window system.
   void* m_native = nullptr;
@@ -48,6 +66,8 @@ class CWnd : public CCmdTarget {
 
  private:
   std::map<UINT, UINT> m_timers;  // our id -> window system's id
+  std::map<UINT, std::shared_ptr<CTaskControl>> m_tasks;  // tasks whose answer is awaited
+  UINT m_nextTaskId = 1;
 };
 
 class CView : public CWnd {

@@ -1,16 +1,18 @@
 // Starting a level: the reset every start ends in, level choice, next level and the sound switch.
 #include <cstdio>
 
+#include "board/rules.h"
 #include "platform/app.h"
 #include "platform/bars.h"
 #include "platform/frame.h"
 #include "play/vek_view.h"
-#include "shell/dialogs.h"
+#include "play/dialogs.h"
 
 void CVekView::OnInitialUpdate() {
   CView::OnInitialUpdate();
   m_pStatusBar = AfxGetMainWnd() ? AfxGetMainWnd()->m_statusBarPtr : nullptr;
   SetTimer(GAME_TIMER_ID, GAME_TICK_MS);
+  ReadHelpSettings();
   RedrawBoard();
 }
 
@@ -28,9 +30,9 @@ void CVekView::ShowStepsPane(bool showZero) {
 }
 
 void CVekView::ResetLevel() {
+  m_board = g_levelMap;
+  m_goalMap = GoalMapOf(g_levelMap);
   for (int i = 0; i < BOARD_CELLS; ++i) {
-    m_board[i] = g_levelMap[i];
-    m_goalMap[i] = g_levelMap[i] == TILE_CRATE_ON_GOAL ? TILE_GOAL : g_levelMap[i];
     // Column 0 is "no cell" in a move record: a man painted there stays a picture, like a second man.
     if (m_goalMap[i] == TILE_MAN_UP && i >= BOARD_ROWS) {
       m_manX = i / BOARD_ROWS;
@@ -41,31 +43,35 @@ void CVekView::ResetLevel() {
   if (m_manX == 0) m_manX = 1;
   m_steps = 0;
   g_historyTop = 0;
-  m_lastMove.manFrom.x = m_manX;
-  m_lastMove.manFrom.y = m_manY;
-  m_lastMove.manTo.x = 0;
-  m_lastMove.crateTo.x = 0;
+  m_lastMove = StartRecord({m_manX, m_manY}, m_lastMove);
   PushMoveRecord(m_lastMove);
 
-  m_bPlaying = true;
-  m_bLevelLoaded = true;
-  m_bOverLimit = false;
   m_bCanUndo = false;
-  m_bHasMoved = false;
   m_bReplay = false;
-  m_bEditMode = false;
-  m_levelIndex = g_levelIndex;
+  EnterPlay(false);
   EndMouseAction();
+  EndPlayHelp();
+  EndLevelCheck();
+  m_watchedFrom.reset();
 
-  SetMainTitle(g_levelIndex <= 100 ? AfxFormat("青梧方格-[第%d关]", g_levelIndex + 1) : std::string("青梧方格-[编辑关]"));
+  SetMainTitle(g_levelIndex <= BUILTIN_LEVEL_COUNT ? AfxFormat("青梧方格-[第%d关]", g_levelIndex + 1) : std::string("青梧方格-[编辑关]"));
   ShowLimitPane();
   ShowStepsPane();  // empty at 0 steps
   RedrawBoard();
 }
 
+void CVekView::EnterPlay(bool hasMoved) {
+  m_bPlaying = true;
+  m_bLevelLoaded = true;
+  m_bOverLimit = false;
+  m_bHasMoved = hasMoved;
+  m_bEditMode = false;
+  m_levelIndex = g_levelIndex;
+}
+
 void CVekView::OnSelectLevel() {
   CSelectLevelDlg dialog;
-  dialog.m_levelNumber = (g_levelIndex + 1) % 1000;
+  dialog.m_levelNumber = (g_levelIndex + 1) % LEVEL_SET_INDEX;
   if (dialog.DoModal() != IDOK) return;
   LoadBuiltinLevel(dialog.m_levelNumber - 1);
   ResetLevel();

@@ -48,6 +48,16 @@ void CVekView::OnRButtonDown(UINT nFlags, CPoint point) {
   CView::OnRButtonDown(nFlags, point);
 }
 
+// A double click on a crate picks it: the second press leaves the crate the first one picked.
+void CVekView::OnLButtonDblClk(UINT nFlags, CPoint point) {
+  int x = 0, y = 0;
+  if (!m_bEditMode && m_bPlaying && !m_bReplay && CellAtPoint(point, x, y) && CellIndex(x, y) == m_pickedCell) return;
+  OnLButtonDown(nFlags, point);
+}
+
+// Any other key or click stops the man's walk; the pick stays.
+void CVekView::OnOtherInput() { EndWalk(); }
+
 void CVekView::OnMouseMove(UINT nFlags, CPoint point) {
   int x = 0, y = 0;
   if (m_bEditMode && m_bDragPainting && (nFlags & MK_LBUTTON) && CellAtPoint(point, x, y)) DragCursorTo(x, y);
@@ -90,6 +100,8 @@ void CVekView::DropPick() {
 }
 
 void CVekView::StartWalk(const StepPath& path) {
+  // The player has moved on: a hint asked for the position he leaves is no use.
+  EndPlayHelp();
   m_walk = path;
   m_walkNext = 0;
 }

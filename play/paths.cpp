@@ -9,33 +9,20 @@
 
 namespace {
 constexpr int NO_CELL = -1;
-constexpr std::array<StepDirection, 4> kDirections = {StepDirection::Left, StepDirection::Up, StepDirection::Right,
-                                                      StepDirection::Down};
 
-BoardCell Neighbour(BoardCell c, StepDirection d) {
-  switch (d) {
-    case StepDirection::Left: return {c.x - 1, c.y};
-    case StepDirection::Up: return {c.x, c.y - 1};
-    case StepDirection::Right: return {c.x + 1, c.y};
-    case StepDirection::Down: return {c.x, c.y + 1};
-  }
-  return c;
-}
-
-StepDirection Opposite(StepDirection d) { return kDirections[(static_cast<std::size_t>(d) + 2) % 4]; }
 int Index(BoardCell c) { return CellIndex(c.x, c.y); }
 BoardCell CellAt(int index) { return {index / BOARD_ROWS, index % BOARD_ROWS}; }
 
 // The board as the searches see it: the man's own cell is floor once he leaves it, and one crate may be
-// lifted off to move on its own. Column 0 is never entered, as a play step never enters it.
+// lifted off to move on its own. A cell is open to the searches when a play step may enter it.
 class Floor {
  public:
   Floor(const BoardGrid& board, BoardCell man) : m_board(board) {
-    if (InsideGrid(man.x, man.y)) m_board[Index(man)] = TILE_FLOOR;
+    if (OnGrid(man)) m_board[Index(man)] = TILE_FLOOR;
   }
-  void LiftCrate(BoardCell c) { m_board[Index(c)] -= 2; }
-  bool Open(BoardCell c) const { return InsideGrid(c.x, c.y) && c.x > 0 && IsOpen(m_board[Index(c)]); }
-  bool Crate(BoardCell c) const { return InsideGrid(c.x, c.y) && c.x > 0 && IsCrate(m_board[Index(c)]); }
+  void LiftCrate(BoardCell c) { m_board[Index(c)] = TileOf(m_board[Index(c)]).withoutCrate; }
+  bool Open(BoardCell c) const { return MayEnter(m_board, c); }
+  bool Crate(BoardCell c) const { return CrateAt(m_board, c); }
 
  private:
   BoardGrid m_board;
@@ -51,14 +38,14 @@ struct Reach {
 Reach WalkFrom(const Floor& floor, BoardCell from, int blocked) {
   Reach r;
   r.distance.fill(-1);
-  if (!InsideGrid(from.x, from.y)) return r;
+  if (!OnGrid(from)) return r;
   std::queue<BoardCell> queue;
   r.distance[Index(from)] = 0;
   queue.push(from);
   while (!queue.empty()) {
     const BoardCell c = queue.front();
     queue.pop();
-    for (StepDirection d : kDirections) {
+    for (StepDirection d : STEP_DIRECTIONS) {
       const BoardCell n = Neighbour(c, d);
       if (!floor.Open(n) || Index(n) == blocked || r.distance[Index(n)] >= 0) continue;
       r.distance[Index(n)] = r.distance[Index(c)] + 1;
@@ -142,9 +129,9 @@ class PushSearch {
   // Every side of the crate at c the man can walk to from where he stands.
   void WalkToSides(BoardCell c, BoardCell from, Cost cost, int fromState) {
     const Reach r = WalkFrom(m_floor, from, Index(c));
-    for (StepDirection side : kDirections) {
+    for (StepDirection side : STEP_DIRECTIONS) {
       const BoardCell spot = Neighbour(c, side);
-      if (!InsideGrid(spot.x, spot.y) || r.distance[Index(spot)] < 0) continue;
+      if (!OnGrid(spot) || r.distance[Index(spot)] < 0) continue;
       Offer(StateOf(c, side), {cost.first, cost.second + r.distance[Index(spot)]}, fromState);
     }
   }

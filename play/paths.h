@@ -5,16 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "board/tiles.h"
+#include "board/rules.h"
 
-// A step's direction, in the order of the arrow keys' codes: left, up, right, down.
-enum class StepDirection : std::uint8_t { Left, Up, Right, Down };
 using StepPath = std::vector<StepDirection>;
-
-struct BoardCell {
-  int x = 0, y = 0;
-  friend bool operator==(const BoardCell&, const BoardCell&) = default;
-};
 
 // The fewest steps from the man's cell to `to` over floor and goal cells; nothing when `to` is no
 // such cell or cannot be reached. Crates, walls and other men block the way.

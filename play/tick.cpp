@@ -6,10 +6,6 @@ namespace {
 // The counter runs for the life of the program; it wraps instead of overflowing.
 std::int32_t Advanced(std::int32_t count) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(count) + 1u); }
 
-TileCode PartnerFrame(TileCode t) {
-  if (!IsMan(t)) return TILE_MAN_UP;
-  return t % 2 == 0 ? t + 1 : t - 1;
-}
 }  // namespace
 
 void CVekView::OnTimer(UINT nIDEvent) {
@@ -29,7 +25,7 @@ void CVekView::AnimateAndDraw() {
   m_tickCount = Advanced(m_tickCount);
   if (m_tickCount % 5 == 0 && InsideGrid(m_manX, m_manY)) {
     TileCode& man = m_board[CellIndex(m_manX, m_manY)];
-    man = PartnerFrame(man);
+    man = TileOf(man).nextFrame;
   }
   RedrawMoveCells();
 }

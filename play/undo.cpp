@@ -1,4 +1,5 @@
 // Taking back the last move, once.
+#include "board/rules.h"
 #include "play/vek_view.h"
 
 void CVekView::OnUndo() {
@@ -13,17 +14,16 @@ void CVekView::OnUndo() {
   }
   m_manX = m_lastMove.manFrom.x;
   m_manY = m_lastMove.manFrom.y;
-  const CellChange* changes[] = {&m_lastMove.manFrom, &m_lastMove.manTo, &m_lastMove.crateTo};
-  for (const CellChange* c : changes) {
-    if (c->x == 0 || !InsideGrid(c->x, c->y)) continue;
-    TileCode tile = c->tile;
-    // The man comes back in the first frame of the facing he had.
-    if (c == &m_lastMove.manFrom && tile % 2 == 1) tile -= 1;
-    m_board[CellIndex(c->x, c->y)] = tile;
-  }
+  // The man comes back in the first frame of the facing he had.
+  TakeBack(m_board, m_lastMove, ManFrame::First);
   ShowStepsPane();
   g_historyTop -= 3;
-  if (m_bEditMode) RedrawCursorCells();
+  // The tick does not draw the editor's board: its cells are drawn now, so the window shows the board.
+  if (m_bEditMode) {
+    RedrawCursorCells();
+    RedrawCellsOutOfStep();
+  }
+  EndPlayHelp();
 }
 
 void CVekView::OnUpdateUndo(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bCanUndo && !m_bReplay); }

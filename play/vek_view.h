@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -11,10 +13,13 @@
 #include "board/catalogue.h"
 #include "board/history.h"
 #include "board/tiles.h"
-#include "files/level_set_format.h"
+#include "formats/saved_game_format.h"
+#include "formats/text_level_set.h"
 #include "platform/dc.h"
 #include "platform/wnd.h"
+#include "play/modes.h"
 #include "play/paths.h"
+#include "play/solver_adapter.h"
 
 class CStatusBar;
 class CVekDoc;
@@ -42,9 +47,14 @@ class CVekView : public CView {
   void OnLButtonUp(UINT nFlags, CPoint point) override;
   void OnRButtonDown(UINT nFlags, CPoint point) override;
   void OnMouseMove(UINT nFlags, CPoint point) override;
+  void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+  void OnOtherInput() override;
 
   // Level start and choice (play/level.cpp).
   void ResetLevel();
+  // The flags every start of play sets, a level reset's and an opened game's: a level in play, the
+  // editor left, no restart pending, its index taken; saving offered at once when `hasMoved`.
+  void EnterPlay(bool hasMoved);
   void OnSelectLevel();
   void OnNextLevel();
   void OnSound();
@@ -60,6 +70,10 @@ class CVekView : public CView {
 
   // Saved games and level sets (files/).
   void OnFileSave();
+  // The game as a save writes it: the current level, the view's state and the history. In the editor,
+  // the man the board shows (the caller has made sure there is one) and the undo only while the last
+  // move's cells show what it left.
+  SavedGame GameToSave() const;
   void OnFileOpen();
   // What the open command does with the file chosen in its dialog.
   void OpenFile(const std::filesystem::path& path);
@@ -69,7 +83,8 @@ class CVekView : public CView {
   void OnUpdateSaveLevel(CCmdUI* pCmdUI);
   void NextLevelFromSet();
   // Text collections played as level sets (files/text_set_commands.cpp).
-  bool OpenTextLevelSet(const std::string& path);
+  // Plays a collection's fitting levels, or says why none can be played.
+  void OpenTextLevelSet(const std::string& path, TextLevelSet set);
   void NextLevelFromText();
 
   // Solution replay (replay/).
@@ -98,6 +113,40 @@ class CVekView : public CView {
   // The picked crate's mark, drawn on the window over its cell (shell/drawing.cpp).
   void DrawPickMark(CDC* pDC, int x, int y);
 
+  // Solver help (play/solver_help.cpp, editor/level_check.cpp, replay/watch_solution.cpp): a hint
+  // searched in the background, the dead-push warning, the editor's level check, watching the level's
+  // own solution.
+  void OnHint();
+  void OnDeadPushWarning();
+  void OnCheckLevel();
+  void OnWatchSolution();
+  void OnUpdateHint(CCmdUI* pCmdUI);
+  void OnUpdateDeadPushWarning(CCmdUI* pCmdUI);
+  void OnUpdateCheckLevel(CCmdUI* pCmdUI);
+  void OnUpdateWatchSolution(CCmdUI* pCmdUI);
+  void OnTaskDone(UINT taskId, std::unique_ptr<CTaskResult> result) override;
+  // A step that moved the man (`pushed`: the cell a crate went to, or -1): the hint and its search end,
+  // and with the warning on, the push is tested.
+  void AfterPlayStep(int pushed);
+  // Ends the hint's search and takes the hint's and the warning's marks off the window: an undo, a level
+  // start, an opened game, the editor.
+  void EndPlayHelp();
+  // Ends the level check's search: the canvas changed or the editor ended.
+  void EndLevelCheck();
+  // The limit a level is saved with, against the shortest solution the check proved for this canvas;
+  // false when the player, warned, chose not to save.
+  bool ConfirmLimitAgainstCheck(std::int32_t limit);
+  // The check's answer, in a message window; remembered for the canvas it was for.
+  void OnLevelCheckDone(std::unique_ptr<CTaskResult> result);
+  // The dead-push warning's switch as the settings keep it (the view's first update).
+  void ReadHelpSettings();
+  // The busy pointer and pane 0's text while a search runs; an empty text ends them.
+  void ShowSearching(const std::string& text);
+  // Leaving the replay of a watched solution: back to the level as it was left.
+  void ReturnFromWatching();
+  // The hint's and the warning's marks, drawn on the window over their cells (shell/drawing.cpp).
+  void DrawHelpMarks(CDC* pDC);
+
   // The level editor (editor/).
   void OnEditLevel();
   void EditKeyDown(UINT key);
@@ -113,6 +162,9 @@ class CVekView : public CView {
   void RedrawMoveCells();
   void RedrawAroundMan();
   void RedrawCursorCells();
+
+  // The four mode flags together; play/modes.h names the combinations they may make.
+  ModeFlags Modes() const { return {m_bPlaying, m_bReplay, m_bAutoPlay, m_bEditMode}; }
 
   // Status panes 1 (limit) and 2 (steps); an empty text for a step count of 0 unless `showZero`.
   void ShowLimitPane();
@@ -178,6 +230,34 @@ class CVekView : public CView {
   StepPath m_walk;                      // the steps of the walk under way
   std::size_t m_walkNext = 0;           // the next of them
   bool m_bDragPainting = false;         // the left button went down in the editor and is held
+
+  // Solver help's state; nothing of it is saved.
+  struct HintMark {
+    int crate = -1;  // the cell of the crate to push next; -1 for no mark
+    StepDirection direction = StepDirection::Up;
+  };
+  struct CheckedCanvas {
+    BoardGrid canvas{};
+    LevelCheck check;
+  };
+  // The game in play when a solution was opened to watch.
+  struct WatchedFrom {
+    BoardGrid board{}, goalMap{};
+    MoveRecord lastMove{};
+    std::int32_t manX = 0, manY = 0, steps = 0;
+    bool canUndo = false, hasMoved = false;
+    std::vector<std::int32_t> history;  // up to and with the end mark
+    std::int32_t historyTop = 0;
+  };
+  UINT m_hintTask = 0;                     // the hint's search under way, 0 for none
+  UINT m_checkTask = 0;                    // the level check's search under way
+  bool m_bDeadPushWarning = false;         // remembered in the settings
+  HintMark m_hintMark;
+  std::vector<int> m_deadMarks;            // cells of the crates the last push left stuck
+  std::unique_ptr<DeadPushTest> m_deadPushTest;
+  std::optional<CheckedCanvas> m_checked;  // the last check's answer and the canvas it was for
+  std::unique_ptr<WatchedFrom> m_watchedFrom;
+  std::vector<std::string> m_textSolutions;  // the solutions of m_textLevels, empty where none
 };
 
 // The status pane indexes the view writes.

@@ -1,17 +1,13 @@
 // Solution replay: stepping through a stored solution and playing it automatically.
 // A position is rebuilt from the solved board by taking records back, newest first.
 #include "board/catalogue.h"
+#include "board/rules.h"
 #include "platform/app.h"
+#include "platform/frame.h"
+#include "play/resource_ids.h"
 #include "play/vek_view.h"
-#include "shell/main_frame.h"
 
 namespace {
-// Takes one record back: its cells get the tiles they held before the move, frames as recorded.
-void TakeBack(BoardGrid& board, const MoveRecord& record) {
-  for (const CellChange& c : {record.manFrom, record.manTo, record.crateTo})
-    if (c.x != 0 && InsideGrid(c.x, c.y) && IsTileCode(c.tile)) board[static_cast<std::size_t>(CellIndex(c.x, c.y))] = c.tile;
-}
-
 // The solved board at the solution's last step; only stepping back is offered from there.
 void ShowLastStep(CVekView& v) {
   v.m_bCanStepBack = true;
@@ -36,10 +32,7 @@ void CVekView::OnReplayStart() {
   m_board = g_levelMap;
   FindMan(m_board, m_manX, m_manY);
   g_historyTop = g_replayHistoryTop;
-  m_lastMove.manFrom.x = m_manX;
-  m_lastMove.manFrom.y = m_manY;
-  m_lastMove.manTo.x = 0;
-  m_lastMove.crateTo.x = 0;
+  m_lastMove = StartRecord({m_manX, m_manY}, m_lastMove);
   m_steps = 0;
   ShowStepsPane();
   RedrawBoard();
@@ -58,7 +51,7 @@ void CVekView::OnReplayNext() {
       m_lastMove = ReadMoveRecordBelow(q);
       m_manX = m_lastMove.manFrom.x;
       m_manY = m_lastMove.manFrom.y;
-      TakeBack(m_board, m_lastMove);
+      TakeBack(m_board, m_lastMove, ManFrame::AsRecorded);
       q -= 3;
     } while (q / 3 > k + 1 && q > 3);
     g_historyTop = q;
@@ -92,7 +85,7 @@ void CVekView::OnReplayPrev() {
   --m_steps;
   m_manX = m_lastMove.manFrom.x;
   m_manY = m_lastMove.manFrom.y;
-  TakeBack(m_board, m_lastMove);
+  TakeBack(m_board, m_lastMove, ManFrame::AsRecorded);
   g_historyTop -= 3;
   ShowStepsPane();
   RedrawAroundMan();
@@ -109,9 +102,13 @@ void CVekView::OnReplayStop() {
     m_bAutoPlay = false;
     return;
   }
+  if (m_watchedFrom) {
+    ReturnFromWatching();
+    return;
+  }
   LoadBuiltinLevel(0);
   ResetLevel();
-  if (auto* frame = static_cast<CMainFrame*>(AfxGetMainWnd())) frame->ShowGameBars();
+  if (CFrameWnd* frame = AfxGetMainWnd()) frame->ShowBarSet(IDR_MAINFRAME);
 }
 
 void CVekView::ReplayKeyDown(UINT key) {

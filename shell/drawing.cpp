@@ -20,7 +20,7 @@ void CVekView::DrawTile(CDC* pDC, UINT bitmapId, int x, int y) {
 }
 
 namespace {
-UINT PictureOf(TileCode tile) { return IsTileCode(tile) ? g_tileBitmapIds[static_cast<std::size_t>(tile)] : 0; }
+UINT PictureOf(TileCode tile) { return TileOf(tile).pictureId; }
 CRect CellRect(int x, int y) { return {x * CELL_PIXELS, y * CELL_PIXELS, x * CELL_PIXELS + CELL_PIXELS, y * CELL_PIXELS + CELL_PIXELS}; }
 // The rectangle from cell (minX, minY) to cell (maxX, maxY), both included.
 CRect CellsRect(int minX, int minY, int maxX, int maxY) {
@@ -89,7 +89,7 @@ void CVekView::RedrawAroundMan() {
     for (int y = m_manY - 1; y <= m_manY + 1; ++y) {
       if (!InsideGrid(x, y)) continue;
       const TileCode tile = m_board[CellIndex(x, y)];
-      if (tile > TILE_WALL) DrawCell(x, y);
+      if (!TileOf(tile).fixed) DrawCell(x, y);
     }
   m_bSurfaceReady = 1;
   Invalidate(false);
@@ -112,6 +112,7 @@ void CVekView::OnDraw(CDC* pDC) {
   if (m_bEditMode)
     pDC->Rectangle(m_manX * CELL_PIXELS + 10, m_manY * CELL_PIXELS + 10, m_manX * CELL_PIXELS + 20, m_manY * CELL_PIXELS + 20);
   if (m_pickedCell != NO_PICK) DrawPickMark(pDC, m_pickedCell / BOARD_ROWS, m_pickedCell % BOARD_ROWS);
+  DrawHelpMarks(pDC);
 }
 
 // A frame round the picked crate's cell, black and white so it shows on every tile; like the editor's

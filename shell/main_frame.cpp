@@ -8,7 +8,7 @@
 #include "platform/app.h"
 #include "platform/misc.h"
 #include "platform/window_system.h"
-#include "shell/resource_ids.h"
+#include "play/resource_ids.h"
 
 namespace {
 const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_LIMIT, ID_INDICATOR_STEPS, ID_INDICATOR_CLOCK};
@@ -83,6 +83,8 @@ int CMainFrame::OnCreate(CREATESTRUCT& cs) {
   m_replayToolBar.EnableDocking(CBRS_ALIGN_ANY);
   DockControlBar(&m_gameToolBar);
   DockControlBar(&m_replayToolBar);
+  AddBarSet(IDR_MAINFRAME, &m_gameMenu, &m_gameToolBar);
+  AddBarSet(IDR_REPLAY, &m_replayMenu, &m_replayToolBar);
   CenterWindow();
   m_clockTimerId = AfxSetGlobalTimer(1000, &CMainFrame::ClockTimerProc);
   m_statusBar.SetPaneInfo(0, ID_SEPARATOR, SBPS_STRETCH, 30);
@@ -105,14 +107,5 @@ void CMainFrame::ClockTimerProc() {
   frame->OnUpdateClock(&ui);
 }
 
-void CMainFrame::ShowGameBars() {
-  ShowControlBar(&m_replayToolBar, false, false);
-  ShowControlBar(&m_gameToolBar, true, false);
-  SetMenu(&m_gameMenu);
-}
-
-void CMainFrame::ShowReplayBars() {
-  ShowControlBar(&m_gameToolBar, false, false);
-  ShowControlBar(&m_replayToolBar, true, false);
-  SetMenu(&m_replayMenu);
-}
+void CMainFrame::ShowGameBars() { ShowBarSet(IDR_MAINFRAME); }
+void CMainFrame::ShowReplayBars() { ShowBarSet(IDR_REPLAY); }

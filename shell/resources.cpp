@@ -1,6 +1,7 @@
 #include "shell/resources.h"
 
-#include "shell/resource_ids.h"
+#include "play/resource_ids.h"
+#include "shell/res/pictures.h"
 
 namespace {
 
@@ -19,10 +20,15 @@ const MenuItemDef kFunctionPopup[] = {
     {ID_SEPARATOR, nullptr},
     {ID_NEXT_LEVEL, "下一关(&N)\tAlt+N"},
     {ID_SELECT_LEVEL, "选择关(&G)\tAlt+G "},
+    {ID_SEPARATOR, nullptr},
+    {ID_HINT, "提示(&I)\tAlt+I"},
+    {ID_DEAD_PUSH_WARNING, "死推警告(&K)"},
+    {ID_WATCH_SOLUTION, "观看解法(&V)"},
 };
 const MenuItemDef kEditPopup[] = {
     {ID_EDIT_LEVEL, "编辑关(&E)\tAlt+E"},
     {ID_SAVE_LEVEL, "保存关(&S)\tAlt+W"},
+    {ID_CHECK_LEVEL, "检查关(&C)\tAlt+C"},
 };
 const MenuItemDef kHelpPopup[] = {
     {ID_APP_ABOUT, "关于 Vek(&A)..."},
@@ -86,6 +92,9 @@ const AcceleratorDef kAccelerators[] = {
     {'D', MOD_ALT, ID_REPLAY},
     {'S', MOD_ALT, ID_REPLAY_STOP},
     {'H', MOD_CONTROL | MOD_ALT | MOD_SHIFT, ID_APP_ABOUT},
+    {'I', MOD_ALT, ID_HINT},
+    // Alt+E takes the key before the 编辑 menu's mnemonic: the check needs a key of its own.
+    {'C', MOD_ALT, ID_CHECK_LEVEL},
 };
 const AcceleratorTableDef kAcceleratorTables[] = {{IDR_MAINFRAME, kAccelerators}};
 
@@ -113,6 +122,10 @@ const StringDef kStrings[] = {
     {ID_REPLAY_NEXT, "回到下一步状态\n下一步"},
     {ID_REPLAY_END, "回到终止状态\n终止状态"},
     {ID_REPLAY_STOP, "停止过关演示\n停止"},
+    {ID_HINT, "找出从这里过关的下一推\n提示"},
+    {ID_DEAD_PUSH_WARNING, "推成死局时标出箱子并提醒\n死推警告"},
+    {ID_WATCH_SOLUTION, "从头观看本关的解法\n观看解法"},
+    {ID_CHECK_LEVEL, "检查编辑关能否过关\n检查关"},
     {AFX_IDP_PARSE_INT, "请键入一个整数。"},
     {AFX_IDP_PARSE_INT_RANGE, "“请填入一个在%1和%2之间的整数。”"},
 };
@@ -147,23 +160,23 @@ const DialogDef kDialogs[] = {
 };
 
 const PictureDef kPictures[] = {
-    {133, ":/res/man_down_a.png"},
-    {134, ":/res/man_left_b.png"},
-    {135, ":/res/man_left_a.png"},
-    {136, ":/res/man_right_b.png"},
-    {137, ":/res/man_right_a.png"},
-    {138, ":/res/wall.png"},
-    {139, ":/res/crate.png"},
-    {140, ":/res/goal.png"},
-    {141, ":/res/floor.png"},
-    {142, ":/res/man_up_a.png"},
-    {143, ":/res/man_up_b.png"},
-    {144, ":/res/crate_on_goal.png"},
-    {146, ":/res/man_down_b.png"},
-    {147, ":/res/outside.png"},
-    {IDI_MAINFRAME, ":/res/icon.png"},
-    {IDB_GAME_TOOLBAR, ":/res/toolbar_game.png"},
-    {IDB_REPLAY_TOOLBAR, ":/res/toolbar_replay.png"},
+    {133, PNG_man_down_a},
+    {134, PNG_man_left_b},
+    {135, PNG_man_left_a},
+    {136, PNG_man_right_b},
+    {137, PNG_man_right_a},
+    {138, PNG_wall},
+    {139, PNG_crate},
+    {140, PNG_goal},
+    {141, PNG_floor},
+    {142, PNG_man_up_a},
+    {143, PNG_man_up_b},
+    {144, PNG_crate_on_goal},
+    {146, PNG_man_down_b},
+    {147, PNG_outside},
+    {IDI_MAINFRAME, PNG_icon},
+    {IDB_GAME_TOOLBAR, PNG_toolbar_game},
+    {IDB_REPLAY_TOOLBAR, PNG_toolbar_replay},
 };
 
 const ResourceSet kResources{kMenus, kToolBars, kAcceleratorTables, kStrings, kDialogs, kPictures};

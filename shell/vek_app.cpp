@@ -1,7 +1,7 @@
 #include "shell/vek_app.h"
 
 #include "play/vek_view.h"
-#include "shell/dialogs.h"
+#include "play/dialogs.h"
 #include "shell/main_frame.h"
 #include "shell/resources.h"
 #include "shell/vek_doc.h"

@@ -1,6 +1,6 @@
 // The view's command table: every command it handles and the rule that enables it.
 #include "play/vek_view.h"
-#include "shell/resource_ids.h"
+#include "play/resource_ids.h"
 
 namespace {
 using V = CVekView;
@@ -20,6 +20,10 @@ const CommandMapEntry<CVekView> kViewCommands[] = {
     {ID_REPLAY_NEXT, &V::OnReplayNext, &V::OnUpdateReplayStepForward},
     {ID_REPLAY_END, &V::OnReplayEnd, &V::OnUpdateReplayStepForward},
     {ID_REPLAY_STOP, &V::OnReplayStop, &V::OnUpdateReplayStop},
+    {ID_HINT, &V::OnHint, &V::OnUpdateHint},
+    {ID_DEAD_PUSH_WARNING, &V::OnDeadPushWarning, &V::OnUpdateDeadPushWarning},
+    {ID_WATCH_SOLUTION, &V::OnWatchSolution, &V::OnUpdateWatchSolution},
+    {ID_CHECK_LEVEL, &V::OnCheckLevel, &V::OnUpdateCheckLevel},
 };
 }  // namespace
 

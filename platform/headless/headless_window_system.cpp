@@ -79,6 +79,8 @@ void CHeadlessWindowSystem::SetLocalTime(const LocalTime& t) {
 
 void CHeadlessWindowSystem::Advance(UINT ms) {
   const std::uint64_t target = m_nowMs + ms;
+  RunPendingTasks();
+  DeliverFinishedTasks();
   for (;;) {
     Timer* next = nullptr;
     for (Timer& t : m_timers)
@@ -193,8 +195,14 @@ void CHeadlessWindowSystem::StopTimer(UINT timerId) {
   std::erase_if(m_timers, [timerId](const Timer& t) { return t.id == timerId; });
 }
 
+void CHeadlessWindowSystem::SetBusyCursor(bool busy) {
+  if (busy && !busyCursor) ++busyCursorTimes;
+  busyCursor = busy;
+}
+
 int CHeadlessWindowSystem::RunMessageBox(const std::string& text, const std::string& caption, UINT type) {
   modals.push_back(MakeRecord(ModalAnswer::Kind::Message, caption, text, type));
+  modals.back().busyCursor = busyCursor;
   ++modalDepth;
   const ModalRecord shown = modals.back();
   const std::optional<ModalAnswer> answer = TakeAnswer(shown, caption + ": " + text);
@@ -257,11 +265,60 @@ int CHeadlessWindowSystem::RunFileDialog(CFileDialog& dialog) {
   return result;
 }
 
+namespace {
+void LimitTime(CTaskControl& control, bool outOfTime, UINT capMs) {
+  const auto now = CTaskControl::Clock::now();
+  if (outOfTime) control.SetDeadline(CTaskControl::Clock::time_point::min());
+  else if (capMs > 0) control.SetDeadline(std::min(control.Deadline(), now + std::chrono::milliseconds(capMs)));
+}
+}  // namespace
+
+void CHeadlessWindowSystem::RunTask(std::shared_ptr<CBackgroundTask> task) {
+  if (!threadedTasks) {
+    m_pendingTasks.push_back(std::move(task));
+    return;
+  }
+  if (!m_workers)
+    m_workers = std::make_unique<CWorkerThreads>([this](std::function<void()> delivery) {
+      std::lock_guard lock(m_finishedMutex);
+      m_finished.push_back(std::move(delivery));
+    });
+  LimitTime(*task->control, tasksOutOfTime, taskTimeCapMs);
+  m_workers->Run(std::move(task));
+}
+
+void CHeadlessWindowSystem::RunPendingTasks() {
+  while (!m_pendingTasks.empty()) {
+    const std::shared_ptr<CBackgroundTask> task = std::move(m_pendingTasks.front());
+    m_pendingTasks.pop_front();
+    // A task cancelled before it started never runs; its delivery would drop the answer anyway.
+    if (task->control->Cancelled()) continue;
+    LimitTime(*task->control, tasksOutOfTime, taskTimeCapMs);
+    task->deliver(task->work(*task->control));
+  }
+}
+
+void CHeadlessWindowSystem::DeliverFinishedTasks() {
+  std::vector<std::function<void()>> finished;
+  {
+    std::lock_guard lock(m_finishedMutex);
+    finished.swap(m_finished);
+  }
+  for (const auto& delivery : finished) delivery();
+}
+
+void CHeadlessWindowSystem::WaitForTasks() {
+  if (m_workers) m_workers->WaitIdle();
+  DeliverFinishedTasks();
+}
+
+void CHeadlessWindowSystem::SetBusyPointer(CWnd&, bool busy) { busyPointer = busy; }
+
 void CHeadlessWindowSystem::Beep(UINT type) { beeps.push_back(type); }
 
 CPixels CHeadlessWindowSystem::LoadPicture(UINT id) {
   const PictureDef* def = AfxFindPicture(id);
-  return def ? DecodeResourcePicture(def->path) : CPixels{};
+  return def ? DecodePng(def->png) : CPixels{};
 }
 
 LocalTime CHeadlessWindowSystem::Now() {

@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/background.h"
 #include "platform/window_system.h"
 
 // One prepared answer to a modal window the program will open.
@@ -43,6 +46,7 @@ struct ModalRecord {
   std::string initialDir;
   // Dialogs: each field's text when the dialog opened.
   std::map<int, std::string> fieldsShown;
+  bool busyCursor = false;  // the busy pointer was showing when it opened
 };
 
 struct Invalidation {
@@ -78,6 +82,20 @@ class CHeadlessWindowSystem : public CWindowSystem {
   // Paints every invalid part of every window now.
   void PaintPending();
 
+  // Background tasks. By default a task waits until the clock next advances, then runs to its end on
+  // the test's thread and delivers its result before that advance's timers fire: exact, whatever the
+  // machine. With `threadedTasks` set before the task starts it runs on a worker thread at once, and
+  // what has finished is delivered at each advance (WaitForTasks lets the running ones finish first).
+  // With `tasksOutOfTime` every task starts with its time already up; with `taskTimeCapMs` above 0 no
+  // task has longer than that from when it starts.
+  bool threadedTasks = false;
+  bool tasksOutOfTime = false;
+  UINT taskTimeCapMs = 0;
+  std::size_t PendingTasks() const { return m_pendingTasks.size(); }
+  void RunPendingTasks();
+  void WaitForTasks();
+  bool busyPointer = false;
+
   // What a person sees.
   std::string title;
   const MenuDef* menu = nullptr;
@@ -86,6 +104,9 @@ class CHeadlessWindowSystem : public CWindowSystem {
   std::vector<UINT> beeps;
   std::vector<Invalidation> invalidations;
   std::vector<ModalRecord> modals;
+  // The pointer: busy now, and how many times it turned busy.
+  bool busyCursor = false;
+  int busyCursorTimes = 0;
   std::vector<int> dialogFocusSelects;  // control ids focused with their text selected
   std::map<std::string, std::string> settings;
   std::string settingsOrganisation, settingsApplication;
@@ -119,7 +140,10 @@ class CHeadlessWindowSystem : public CWindowSystem {
   int RunMessageBox(const std::string& text, const std::string& caption, UINT type) override;
   int RunDialog(CDialog& dialog) override;
   int RunFileDialog(CFileDialog& dialog) override;
+  void RunTask(std::shared_ptr<CBackgroundTask> task) override;
+  void SetBusyPointer(CWnd& wnd, bool busy) override;
   void Beep(UINT type) override;
+  void SetBusyCursor(bool busy) override;
   CPixels LoadPicture(UINT id) override;
   LocalTime Now() override;
   void SetSettingsScope(const std::string& organisation, const std::string& application) override;
@@ -144,4 +168,9 @@ class CHeadlessWindowSystem : public CWindowSystem {
   LocalTime m_startTime{2026, 12, 18, 9, 0, 0};
   std::map<CWnd*, CRect> m_invalid;
   UINT m_mouseButtons = 0;  // MK_LBUTTON, MK_RBUTTON
+  std::deque<std::shared_ptr<CBackgroundTask>> m_pendingTasks;
+  void DeliverFinishedTasks();
+  std::mutex m_finishedMutex;
+  std::vector<std::function<void()>> m_finished;  // deliveries the worker threads handed over
+  std::unique_ptr<CWorkerThreads> m_workers;      // last member: its threads end first
 };

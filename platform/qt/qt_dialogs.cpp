@@ -220,6 +220,26 @@ void WidenForCaption(QMessageBox& box) {
 }
 }  // namespace
 
+namespace {
+// The style's icon of a message box, crisp at the screen's scale (Qt's own is smoothed up from 32
+// pixels at 1.5 and 2). The box keeps its kind of icon.
+void ShowCrispIcon(QMessageBox& box) {
+  QStyle::StandardPixmap which;
+  switch (box.icon()) {
+    case QMessageBox::Critical: which = QStyle::SP_MessageBoxCritical; break;
+    case QMessageBox::Question: which = QStyle::SP_MessageBoxQuestion; break;
+    case QMessageBox::Warning: which = QStyle::SP_MessageBoxWarning; break;
+    case QMessageBox::Information: which = QStyle::SP_MessageBoxInformation; break;
+    default: return;
+  }
+  auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+  if (!label) return;
+  QStyle* style = box.style();
+  const int size = style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+  label->setPixmap(CrispStyleIcon(style->standardIcon(which, nullptr, &box), size, box.devicePixelRatioF()));
+}
+}  // namespace
+
 int CQtWindowSystem::RunMessageBox(const std::string& text, const std::string& caption, UINT type) {
   QPointer<QWidget> parent = ModalParent();
   QPointer<QMessageBox> box = new QMessageBox(parent);
@@ -233,6 +253,7 @@ int CQtWindowSystem::RunMessageBox(const std::string& text, const std::string& c
     case MB_ICONINFORMATION: box->setIcon(QMessageBox::Information); break;
     default: box->setIcon(QMessageBox::NoIcon); break;
   }
+  ShowCrispIcon(*box);
   QPushButton* ok = box->addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
   QPushButton* cancel = (type & MB_TYPEMASK) == MB_OKCANCEL ? box->addButton(QStringLiteral("取消"), QMessageBox::RejectRole) : nullptr;
   box->setDefaultButton(ok);
@@ -266,7 +287,6 @@ int CQtWindowSystem::RunDialog(CDialog& dialog) {
   QtDialogHost host(window);
   QWidget* previousStop = nullptr;
   QWidget* firstStop = nullptr;
-  const int factor = WholeScaleFactor(window->devicePixelRatioF());
   for (const ControlDef& c : def->controls) {
     QWidget* control = nullptr;
     switch (c.kind) {
@@ -304,7 +324,7 @@ int CQtWindowSystem::RunDialog(CDialog& dialog) {
         const QImage picture = ImageFromPixels(LoadPicture(c.iconId));
         if (!picture.isNull()) {
           const QImage icon = picture.size() == QSize(32, 32) ? picture : picture.scaled(32, 32);
-          label->setPixmap(QPixmap::fromImage(ScaledForScreen(icon, factor)));
+          label->setPixmap(QPixmap::fromImage(ForDevicePixels(icon, window->devicePixelRatioF())));
         }
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         control = label;

@@ -47,6 +47,18 @@ class GreyedItemsHighlight : public QProxyStyle {
     QProxyStyle::drawControl(element, option, painter, widget);
   }
 };
+
+// The menu bar's style with one change: it never takes the keyboard for itself (after Alt alone, or
+// when Escape closes a popup it opened). The keys stay with the window, so accelerators and arrows
+// act in every state; popups still open by click and by mnemonic, and are walked by keys while open.
+class NoKeyboardMenuBar : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* data) const override {
+    if (hint == SH_MenuBar_AltKeyNavigation) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
 }  // namespace
 
 QtFrameWindow* FrameWindowOf(const CFrameWnd& frame) { return static_cast<QtFrameWindow*>(frame.m_native); }
@@ -112,8 +124,11 @@ void QtViewWidget::mousePressEvent(QMouseEvent* event) {
   else if (event->button() == Qt::RightButton) view->OnRButtonDown(FlagsOf(event), ClientPoint(event));
 }
 
-// A quick second click is a press like the first: the game has no double-click of its own.
-void QtViewWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+void QtViewWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (!view) return;
+  if (event->button() == Qt::LeftButton) view->OnLButtonDblClk(FlagsOf(event), ClientPoint(event));
+  else if (event->button() == Qt::RightButton) view->OnRButtonDown(FlagsOf(event), ClientPoint(event));
+}
 
 void QtViewWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (view && event->button() == Qt::LeftButton) view->OnLButtonUp(FlagsOf(event), ClientPoint(event));
@@ -206,6 +221,9 @@ QtFrameWindow::QtFrameWindow(CFrameWnd* f) : QMainWindow(nullptr), frame(f) {
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
   if (maximisable) flags |= Qt::WindowMaximizeButtonHint;
   setWindowFlags(flags);
+  auto* barStyle = new NoKeyboardMenuBar(menuBar()->style()->name());
+  barStyle->setParent(menuBar());
+  menuBar()->setStyle(barStyle);
 }
 
 void QtFrameWindow::Detach() {
@@ -308,7 +326,6 @@ QToolBar* QtFrameWindow::AddToolBar(CToolBar& bar) {
     toolBar->setIconSize(QSize(def->imageWidth, def->imageHeight));
     const QImage strip = ImageFromPixels(AfxGetWindowSystem().LoadPicture(def->pictureId));
     const QColor face = QApplication::palette().color(QPalette::Active, QPalette::Button);
-    const int maxFactor = std::max(2, WholeScaleFactor(devicePixelRatioF()));
     int image = 0;
     for (UINT id : def->buttons) {
       if (id == ID_SEPARATOR) {
@@ -319,7 +336,7 @@ QToolBar* QtFrameWindow::AddToolBar(CToolBar& bar) {
       if (!strip.isNull() && action->icon().isNull()) {
         // The glyphs sit on the toolbar's own background, gradient or flat.
         const QImage normal = ToolBarButtonImage(strip, image, def->imageWidth, def->imageHeight, Qt::transparent);
-        action->setIcon(CrispIcon(normal, DisabledButtonImage(normal, face), maxFactor));
+        action->setIcon(CrispIcon(normal, DisabledButtonImage(normal, face)));
       }
       ++image;
       toolBar->addAction(action);

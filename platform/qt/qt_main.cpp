@@ -3,13 +3,17 @@
 #include <QApplication>
 
 #include "platform/app.h"
+#include "platform/qt/qt_platform_choice.h"
 #include "platform/qt/qt_window_system.h"
 
 int RunWithQt(CWinApp& app, int argc, char** argv, const char* desktopId) {
   // Both live to the end of the process on purpose: the application object is destroyed after we
   // return, and its windows still stop their timers through the window system then.
   static int qtArgc = argc;
-  if (!QApplication::instance()) new QApplication(qtArgc, argv);
+  if (!QApplication::instance()) {
+    ChooseQtPlatform(argc, argv);
+    new QApplication(qtArgc, argv);
+  }
   if (desktopId) {
     // The X11 window class is the application's name; the desktop matches either to the entry.
     QGuiApplication::setDesktopFileName(QString::fromUtf8(desktopId));

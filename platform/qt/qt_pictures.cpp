@@ -1,6 +1,10 @@
 #include "platform/qt/qt_pictures.h"
 
+#include <QIconEngine>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <vector>
 #include <algorithm>
 #include <cmath>
 
@@ -70,11 +74,77 @@ QImage DisabledButtonImage(const QImage& button, QColor background) {
   return out;
 }
 
-QIcon CrispIcon(const QImage& normal, const QImage& disabled, int maxFactor) {
-  QIcon icon;
-  for (int f = 1; f <= std::max(1, maxFactor); ++f) {
-    icon.addPixmap(QPixmap::fromImage(ScaledForScreen(normal, f)), QIcon::Normal);
-    if (!disabled.isNull()) icon.addPixmap(QPixmap::fromImage(ScaledForScreen(disabled, f)), QIcon::Disabled);
+QImage ScaleNearestTo(const QImage& image, QSize size) {
+  if (image.isNull() || size.isEmpty()) return {};
+  if (size == image.size()) return image.convertToFormat(QImage::Format_ARGB32);
+  const QImage in = image.convertToFormat(QImage::Format_ARGB32);
+  QImage out(size, QImage::Format_ARGB32);
+  std::vector<int> column(static_cast<std::size_t>(size.width()));
+  for (int x = 0; x < size.width(); ++x)
+    column[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<long long>(x) * in.width() / size.width());
+  for (int y = 0; y < size.height(); ++y) {
+    const auto* src = reinterpret_cast<const QRgb*>(in.constScanLine(static_cast<int>(static_cast<long long>(y) * in.height() / size.height())));
+    auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < size.width(); ++x) dst[x] = src[column[static_cast<std::size_t>(x)]];
   }
-  return icon;
+  return out;
+}
+
+QImage ForDevicePixels(const QImage& image, qreal ratio) {
+  if (ratio <= 0) ratio = 1;
+  QImage out = ScaleNearestTo(image, QSize(qRound(image.width() * ratio), qRound(image.height() * ratio)));
+  out.setDevicePixelRatio(ratio);
+  return out;
+}
+
+namespace {
+// Pictures of the game's own, made for the size asked in device pixels, by nearest neighbour.
+class CrispIconEngine : public QIconEngine {
+ public:
+  CrispIconEngine(QImage normal, QImage disabled) : m_normal(std::move(normal)), m_disabled(std::move(disabled)) {}
+
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    return m_normal.size().scaled(size.boundedTo(m_normal.size()), Qt::KeepAspectRatio);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return scaledPixmap(size, mode, state, 1.0);
+  }
+  // `size` is in device pixels: the picture fills as much of it as keeps its shape, marked `scale`.
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override {
+    const QImage& picture = mode == QIcon::Disabled && !m_disabled.isNull() ? m_disabled : m_normal;
+    if (picture.isNull() || size.isEmpty()) return {};
+    QImage out = ScaleNearestTo(picture, picture.size().scaled(size, Qt::KeepAspectRatio));
+    out.setDevicePixelRatio(scale > 0 ? scale : 1.0);
+    return QPixmap::fromImage(out);
+  }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QSize logical = m_normal.size().scaled(rect.size(), Qt::KeepAspectRatio);
+    const QPixmap pixmap = scaledPixmap(QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio)), mode, state, ratio);
+    const QRect at = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, logical, rect);
+    painter->drawPixmap(at.topLeft(), pixmap);
+  }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    QList<QSize> sizes;
+    for (int f = 1; f <= 4; ++f) sizes.append(m_normal.size() * f);
+    return sizes;
+  }
+  QIconEngine* clone() const override { return new CrispIconEngine(m_normal, m_disabled); }
+
+ private:
+  QImage m_normal, m_disabled;
+};
+}  // namespace
+
+QIcon CrispIcon(const QImage& normal, const QImage& disabled) {
+  return QIcon(new CrispIconEngine(normal.convertToFormat(QImage::Format_ARGB32),
+                                   disabled.isNull() ? QImage() : disabled.convertToFormat(QImage::Format_ARGB32)));
+}
+
+QPixmap CrispStyleIcon(const QIcon& icon, int size, qreal ratio) {
+  const int device = qRound(size * ratio);
+  const QList<QSize> sizes = icon.availableSizes();
+  if (sizes.isEmpty() || sizes.contains(QSize(device, device))) return icon.pixmap(QSize(size, size), ratio);
+  QImage picture = ForDevicePixels(icon.pixmap(QSize(size, size), 1.0).toImage(), ratio);
+  return QPixmap::fromImage(picture);
 }

@@ -21,11 +21,23 @@ QImage ScaleNearest(const QImage& image, int factor);
 // The same picture at `factor` times its size, marked with that device-pixel ratio.
 QImage ScaledForScreen(const QImage& image, int factor);
 
+// Nearest neighbour to any size: each pixel of the result is the source pixel it lies in.
+QImage ScaleNearestTo(const QImage& image, QSize size);
+// The picture in device pixels at any device-pixel ratio (1.5 too), nearest neighbour, marked with
+// the ratio: painted 1:1, never smoothed by the painter.
+QImage ForDevicePixels(const QImage& image, qreal ratio);
+
 // Toolbar button `index` of a strip, with the key grey RGB(192,192,192) replaced by `background`.
 QImage ToolBarButtonImage(const QImage& strip, int index, int width, int height, QColor background);
 // The greyed look of a disabled button: the drawing embossed, a white highlight under a grey shadow,
 // on a transparent face. Ink is what is clearly darker than the button face `background`.
 QImage DisabledButtonImage(const QImage& button, QColor background);
 
-// An icon holding the picture at 1x and at each whole factor up to `maxFactor`, never smoothed.
-QIcon CrispIcon(const QImage& normal, const QImage& disabled, int maxFactor);
+// An icon of the picture at any size and device-pixel ratio, by nearest neighbour: never smoothed.
+// `disabled` (if not null) is its greyed look.
+QIcon CrispIcon(const QImage& normal, const QImage& disabled);
+
+// A standard icon of Qt's style (a message box's) at `size` for the device-pixel ratio: the style's
+// own picture when it has one of that many device pixels or draws at any size, else its picture at
+// `size` repeated by nearest neighbour.
+QPixmap CrispStyleIcon(const QIcon& icon, int size, qreal ratio);

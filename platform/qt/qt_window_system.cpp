@@ -6,31 +6,28 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 #include <algorithm>
 
-#ifdef VEK_HAVE_CANBERRA
-#include <canberra.h>
-#endif
-#ifdef VEK_HAVE_ALSA
-#include <alsa/error.h>
-#endif
 
 #include "platform/app.h"
 #include "platform/bars.h"
 #include "platform/frame.h"
 #include "platform/pictures/picture_loader.h"
+#include "platform/qt/qt_bell.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_keys.h"
 #include "platform/qt/qt_pictures.h"
+#include "platform/qt/qt_settings.h"
 #include "platform/wnd.h"
 
 namespace {
@@ -73,11 +70,6 @@ void SpeakChinese() {
     delete translator;
 }
 
-#ifdef VEK_HAVE_ALSA
-// ALSA's reports (no sound card, no such device) go nowhere: a failed beep falls back quietly.
-void IgnoreAlsaReport(const char*, int, const char*, int, const char*, ...) {}
-#endif
-
 // Bit 14 of a key's flags: the key was already down (auto-repeat).
 constexpr UINT kKeyWasDown = 0x4000;
 }  // namespace
@@ -97,10 +89,21 @@ class CQtWindowSystem::Hooks : public QObject {
 
   bool eventFilter(QObject* receiver, QEvent* event) override {
     const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
     if (g_current != m_owner) return false;
+    if (type == QEvent::Show) {
+      TakeAnySizeOnWayland(receiver);
+      return false;
+    }
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::Wheel) {
+      OtherClick(receiver, event);
+      return false;
+    }
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
     CFrameWnd* frame = KeyboardFrameFor(receiver);
     if (!frame) return false;
+    // Every key is input for the view, also one that Qt takes for a menu's mnemonic before it is
+    // pressed, or one with no code of ours.
+    frame->DispatchOtherInput();
     auto* key = static_cast<QKeyEvent*>(event);
     const UINT vk = VirtualKeyFromQt(key->key());
     if (vk == 0) return false;
@@ -117,6 +120,34 @@ class CQtWindowSystem::Hooks : public QObject {
     if ((mods & MOD_ALT) && vk >= 'A' && vk <= 'Z') return false;
     frame->DispatchKeyDown(vk, static_cast<UINT>(std::max(1, key->count())), key->isAutoRepeat() ? kKeyWasDown : 0);
     return true;
+  }
+
+  // A Wayland compositor may configure any window maximised or full screen (Qt's own title bar offers
+  // it), and the window must then take the size it is given or the connection ends, and the game
+  // with it. A window of fixed size keeps that size as its least only, on that platform; its own
+  // layout still gives it its size whenever it is shown or laid out again.
+  static void TakeAnySizeOnWayland(QObject* receiver) {
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget || !widget->isWindow() || QGuiApplication::platformName() != QLatin1String("wayland")) return;
+    if (widget->windowType() != Qt::Window && widget->windowType() != Qt::Dialog) return;
+    // After the window's own show handling, which may fix its size again (message boxes do).
+    QTimer::singleShot(0, widget, [widget] {
+      if (QWindow* window = widget->windowHandle()) window->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    });
+  }
+
+  // A click or wheel turn in a frame that the view's own button messages do not carry: anywhere
+  // outside the view (bars, gaps, the menu bar), or with another button or the wheel on it.
+  static void OtherClick(QObject* receiver, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget) return;
+    auto* window = dynamic_cast<QtFrameWindow*>(widget->window());
+    if (!window || !window->frame) return;
+    if (event->type() != QEvent::Wheel && widget == window->viewWidget) {
+      const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+      if (button == Qt::LeftButton || button == Qt::RightButton) return;
+    }
+    window->frame->DispatchOtherInput();
   }
 
   void Idle() {
@@ -140,10 +171,8 @@ CQtWindowSystem::CQtWindowSystem() : m_hooks(std::make_unique<Hooks>(this)) {
 
 CQtWindowSystem::~CQtWindowSystem() {
   if (g_current == this) g_current = nullptr;
+  m_workers.reset();
   for (auto& [id, timer] : m_timers) delete timer;
-#ifdef VEK_HAVE_CANBERRA
-  if (m_sound) ca_context_destroy(static_cast<ca_context*>(m_sound));
-#endif
 }
 
 // ---- Windows ----
@@ -155,7 +184,7 @@ bool CQtWindowSystem::CreateFrameWindow(CFrameWnd& frame) {
   const CREATESTRUCT& cs = frame.m_createStruct;
   if (cs.x != 0 || cs.y != 0) window->move(cs.x, cs.y);
   const QImage icon = ImageFromPixels(LoadPicture(frame.m_nIDResource));
-  if (!icon.isNull()) window->setWindowIcon(CrispIcon(icon, QImage(), 4));
+  if (!icon.isNull()) window->setWindowIcon(CrispIcon(icon, QImage()));
   window->SetMenuDef(frame.GetMenu() ? frame.GetMenu()->Def() : nullptr);
   return true;
 }
@@ -341,31 +370,45 @@ void CQtWindowSystem::StopTimer(UINT timerId) {
   timer->deleteLater();
 }
 
+// ---- Background work ----
+
+void CQtWindowSystem::RunTask(std::shared_ptr<CBackgroundTask> task) {
+  if (!m_workers) {
+    QObject* context = m_hooks.get();
+    // A queued call runs in the thread of its context object: the user-interface thread.
+    m_workers = std::make_unique<CWorkerThreads>([context](std::function<void()> delivery) {
+      QMetaObject::invokeMethod(context, std::move(delivery), Qt::QueuedConnection);
+    });
+  }
+  m_workers->Run(std::move(task));
+}
+
+void CQtWindowSystem::SetBusyPointer(CWnd& wnd, bool busy) {
+  auto* widget = static_cast<QWidget*>(wnd.m_native);
+  if (!widget) return;
+  // Over the whole window, bars included; every part of it still takes input.
+  if (busy) widget->window()->setCursor(Qt::BusyCursor);
+  else widget->window()->unsetCursor();
+}
+
 // ---- Small services ----
 
+// On X11 the pointer changes at once (the window system sends it without waiting for the loop).
+void CQtWindowSystem::SetBusyCursor(bool busy) {
+  if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+  else QApplication::restoreOverrideCursor();
+}
+
 void CQtWindowSystem::Beep(UINT) {
-#ifdef VEK_HAVE_CANBERRA
-  if (!m_soundTried) {
-    m_soundTried = true;
-#ifdef VEK_HAVE_ALSA
-    snd_lib_error_set_handler(&IgnoreAlsaReport);
-#endif
-    ca_context* context = nullptr;
-    if (ca_context_create(&context) == CA_SUCCESS) {
-      ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Vek", nullptr);
-      m_sound = context;
-    }
-  }
-  // Playing is asynchronous; a missing sound server fails at once.
-  if (m_sound && ca_context_play(static_cast<ca_context*>(m_sound), 0, CA_PROP_EVENT_ID, "bell", nullptr) == CA_SUCCESS)
-    return;
-#endif
-  QApplication::beep();
+  // The theme's bell; where there is none the display's, and where the card fails the display's too.
+  if (!m_bell)
+    m_bell = std::make_unique<QtBell>([] { QMetaObject::invokeMethod(qApp, [] { QApplication::beep(); }, Qt::QueuedConnection); });
+  if (!m_bell->Ring()) QApplication::beep();
 }
 
 CPixels CQtWindowSystem::LoadPicture(UINT id) {
   const PictureDef* def = AfxFindPicture(id);
-  return def ? DecodeResourcePicture(def->path) : CPixels{};
+  return def ? DecodePng(def->png) : CPixels{};
 }
 
 LocalTime CQtWindowSystem::Now() {
@@ -378,32 +421,34 @@ LocalTime CQtWindowSystem::Now() {
 }
 
 void CQtWindowSystem::SetSettingsScope(const std::string& organisation, const std::string& application) {
-  if (m_settings) m_settings->sync();
+  if (m_settings) m_settings->Flush();
   m_settings.reset();
   m_organisation = organisation;
   m_application = application;
 }
 
-QSettings& CQtWindowSystem::Settings() {
-  if (!m_settings) m_settings = std::make_unique<QSettings>(Utf8(m_organisation), Utf8(m_application));
+QtSettingsFile& CQtWindowSystem::Settings() {
+  if (!m_settings) m_settings = std::make_unique<QtSettingsFile>(QtSettingsFile::PathFor(Utf8(m_organisation), Utf8(m_application)));
   return *m_settings;
 }
 
 std::string CQtWindowSystem::ReadSetting(const std::string& section, const std::string& key) {
-  return Settings().value(Utf8(section + "/" + key)).toString().toStdString();
+  return Settings().Value(Utf8(section + "/" + key)).toStdString();
 }
 
 void CQtWindowSystem::WriteSetting(const std::string& section, const std::string& key, const std::string& value) {
-  Settings().setValue(Utf8(section + "/" + key), Utf8(value));
+  Settings().SetValue(Utf8(section + "/" + key), Utf8(value));
 }
 
 void CQtWindowSystem::FlushSettings() {
-  if (m_settings) m_settings->sync();
+  if (m_settings) m_settings->Flush();
 }
 
 int CQtWindowSystem::RunMessageLoop() {
   // The main window may have closed before the loop started (a failed start-up).
   if (!m_quitRequested) m_quitCode = QApplication::exec();
+  // The bell's thread ends with the loop, before the program's own end.
+  m_bell.reset();
   m_quitRequested = false;
   return m_quitCode;
 }

@@ -5,10 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/background.h"
 #include "platform/window_system.h"
 
 class QObject;
-class QSettings;
+class QtBell;
+class QtSettingsFile;
 class QTimer;
 
 class CQtWindowSystem : public CWindowSystem {
@@ -38,7 +40,10 @@ class CQtWindowSystem : public CWindowSystem {
   int RunMessageBox(const std::string& text, const std::string& caption, UINT type) override;
   int RunDialog(CDialog& dialog) override;
   int RunFileDialog(CFileDialog& dialog) override;
+  void RunTask(std::shared_ptr<CBackgroundTask> task) override;
+  void SetBusyPointer(CWnd& wnd, bool busy) override;
   void Beep(UINT type) override;
+  void SetBusyCursor(bool busy) override;
   CPixels LoadPicture(UINT id) override;
   LocalTime Now() override;
   void SetSettingsScope(const std::string& organisation, const std::string& application) override;
@@ -57,10 +62,11 @@ class CQtWindowSystem : public CWindowSystem {
   std::map<UINT, QObject*> m_timers;
   UINT m_nextTimerId = 1;
   std::string m_organisation, m_application;
-  std::unique_ptr<QSettings> m_settings;  // the settings file, read once, written on flushing
-  QSettings& Settings();
+  std::unique_ptr<QtSettingsFile> m_settings;  // the settings file, read once, written on flushing
+  QtSettingsFile& Settings();
   bool m_quitRequested = false;
   int m_quitCode = 0;
-  void* m_sound = nullptr;  // the sound-theme context, made on the first beep
-  bool m_soundTried = false;
+  std::unique_ptr<QtBell> m_bell;  // made on the first beep
+  // Last: its threads are cancelled and joined before the hooks their answers are posted to go.
+  std::unique_ptr<CWorkerThreads> m_workers;
 };

@@ -7,7 +7,6 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <fstream>
 #include <optional>
 #include <queue>
 #include <random>
@@ -17,6 +16,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "board/levels_file.h"
+
 namespace {
 
 constexpr int W = 14, H = 12, N = W * H;
@@ -24,19 +25,16 @@ constexpr int kSteps[4] = {-W, W, -1, 1};
 
 using Tiles = std::array<int, N>;
 
-// The twelve rows of every level, in order.
+// The twelve rows of every level, in order, laid out row by row for this test's own player.
 std::vector<Tiles> levelTiles() {
-    std::ifstream in(VEK_LEVELS_TXT);
-    EXPECT_TRUE(in.good()) << VEK_LEVELS_TXT;
+    CatalogueText text;
+    std::string error;
+    EXPECT_TRUE(ReadCatalogueFile(VEK_LEVELS_TXT, text, error)) << error;
     std::vector<Tiles> out;
-    std::string line;
-    int row = H;
-    while (std::getline(in, line)) {
-        if (line.rfind("level ", 0) == 0) { out.emplace_back(); row = 0; continue; }
-        if (row < H && line.size() >= W && line.find_first_not_of("0123456789") >= size_t(W)) {
-            for (int x = 0; x < W; ++x) out.back()[size_t(row * W + x)] = line[size_t(x)] - '0';
-            ++row;
-        }
+    for (const CatalogueLevel& block : text.levels) {
+        Tiles& t = out.emplace_back();
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) t[size_t(y * W + x)] = block.layout[size_t(CellIndex(x, y))];
     }
     return out;
 }

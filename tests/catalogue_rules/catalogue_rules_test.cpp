@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "board/levels_file.h"
 
 namespace {
 
@@ -42,41 +43,30 @@ struct Level {
     std::array<int, N> t{};
 };
 
-std::vector<Level> parse(std::istream& in) {
-    std::vector<Level> out;
-    std::string line;
-    while (std::getline(in, line)) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-        if (!line.empty() && line[0] == ';' && !out.empty()) {
-            size_t at = line.find(" optimal ");
-            if (at != std::string::npos) out.back().optimal = std::atoi(line.c_str() + at + 9);
-            at = line.find(" recipe ");
-            if (at != std::string::npos) {
-                std::istringstream words(line.substr(at + 8));
-                words >> out.back().recipe;
-            }
-        }
-        if (line.empty() || line[0] == ';') continue;
-        std::istringstream ss(line);
-        std::string word;
-        ss >> word;
-        if (word == "level") { out.emplace_back(); ss >> out.back().number; }
-        else if (out.empty()) ADD_FAILURE() << "data before the first level: " << line;
-        else if (word == "limit") ss >> out.back().limit;
-        else if (word == "solution") ss >> out.back().solution;
-        else if (line.size() == W && out.back().rows < H) {
-            for (int x = 0; x < W; ++x) out.back().t[out.back().rows * W + x] = line[x] - '0';
-            ++out.back().rows;
-        } else ADD_FAILURE() << "level " << out.back().number << ": unreadable line " << line;
-    }
-    return out;
-}
-
+// The levels as the catalogue's reader gives them, laid out row by row for this test's own moves.
 const std::vector<Level>& catalogue() {
     static const std::vector<Level> levels = [] {
-        std::ifstream in(VEK_LEVELS_TXT);
-        EXPECT_TRUE(in.good()) << VEK_LEVELS_TXT;
-        return parse(in);
+        CatalogueText text;
+        std::string error;
+        EXPECT_TRUE(ReadCatalogueFile(VEK_LEVELS_TXT, text, error)) << error;
+        std::vector<Level> out;
+        for (const CatalogueLevel& block : text.levels) {
+            Level& lv = out.emplace_back();
+            lv.number = block.number;
+            lv.limit = block.limit;
+            lv.rows = block.hasLayout ? H : 0;
+            lv.solution = block.solution;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) lv.t[size_t(y * W + x)] = block.layout[size_t(CellIndex(x, y))];
+            for (const std::string& line : block.comments) {
+                if (size_t at = line.find(" optimal "); at != std::string::npos) lv.optimal = std::atoi(line.c_str() + at + 9);
+                if (size_t at = line.find(" recipe "); at != std::string::npos) {
+                    std::istringstream words(line.substr(at + 8));
+                    words >> lv.recipe;
+                }
+            }
+        }
+        return out;
     }();
     return levels;
 }

@@ -3,6 +3,8 @@
 // they show, the command line's paths made full, and nothing written or printed beyond the game's own.
 #include <gtest/gtest.h>
 
+#include <alsa/asoundlib.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,10 +17,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,15 +30,22 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "board/history.h"
 #include "platform/frame.h"
+#include "platform/qt/qt_bell.h"
 #include "platform/qt/qt_window_system.h"
-#include "shell/dialogs.h"
-#include "shell/resource_ids.h"
+#include "play/dialogs.h"
+#include "play/resource_ids.h"
 #include "tests/e2e/running_game.h"
 #include "tests/e2e/test_program.h"
 
@@ -535,6 +546,88 @@ TEST(Desktop, SettingsAreWrittenAtExitOnlyWhenTheRecentListChanged) {
   EXPECT_EQ(settings.value("Recent File List/File2").toString().toStdString(), first);
 }
 
+// A settings file that is not a regular file of sane size is neither read (a FIFO would block the
+// start for ever, a huge file take seconds and gigabytes) nor written over; the game starts quietly
+// with an empty recent list. A sane one is read and written as before.
+TEST(Desktop, OnlyARegularSettingsFileOfSaneSizeIsReadAndOnlyThatOneIsWritten) {
+  EnsureApp();
+  CQtWindowSystem windowSystem;
+  AfxSetWindowSystem(&windowSystem);
+  QTemporaryDir root;
+  const std::string played = QDir(root.path()).filePath("played.vek").toStdString();
+  const std::string earlier = QDir(root.path()).filePath("earlier.vek").toStdString();
+  std::ofstream(played) << "x";
+  const std::string settings = SettingsFile().toStdString();
+  std::filesystem::create_directories(std::filesystem::path(settings).parent_path());
+  const std::string recentList = "[Recent%20File%20List]\nFile1=" + earlier + "\n";
+
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    bool read;
+  } cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0); }, false},
+      {"an 89 MB file holding a recent list",
+       [&] {
+         std::ofstream(settings) << recentList;
+         std::filesystem::resize_file(settings, 89u << 20);
+       },
+       false},
+      {"a folder", [&] { std::filesystem::create_directory(settings); }, false},
+      {"a regular file", [&] { std::ofstream(settings) << recentList; }, true},
+      {"a link to a regular file",
+       [&] {
+         std::ofstream(settings + ".real") << recentList;
+         std::filesystem::create_symlink(settings + ".real", settings);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(settings);
+    std::filesystem::remove(settings + ".real");
+    c.make();
+    struct stat before{};
+    ASSERT_EQ(::lstat(settings.c_str(), &before), 0);
+    // Should the start block on the FIFO after all, a writer comes along and lets it go on.
+    std::atomic<bool> started = false;
+    std::thread unblock([&] {
+      for (int i = 0; i < 100 && !started; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (started || !S_ISFIFO(before.st_mode)) return;
+      const int fd = ::open(settings.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+    });
+    CVekApp app;
+    QTimer::singleShot(0, [&] {
+      started = true;
+      if (!app.m_pRecentFileList) return;
+      const auto& recent = app.m_pRecentFileList->Entries();
+      EXPECT_EQ(std::count(recent.begin(), recent.end(), std::filesystem::path(earlier)), c.read ? 1 : 0);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    StartProgram(app, played);
+    const auto took = std::chrono::steady_clock::now() - start;
+    started = true;
+    unblock.join();
+    EXPECT_LT(took, std::chrono::seconds(2)) << "the start or the exit waited on the settings file";
+
+    struct stat after{};
+    ASSERT_EQ(::lstat(settings.c_str(), &after), 0);
+    if (c.read) {
+      QSettings written(SettingsFile(), QSettings::NativeFormat);
+      EXPECT_EQ(written.value("Recent File List/File1").toString().toStdString(), played);
+      EXPECT_EQ(written.value("Recent File List/File2").toString().toStdString(), earlier);
+    } else {
+      EXPECT_EQ(after.st_ino, before.st_ino) << "written over";
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      EXPECT_EQ(after.st_size, before.st_size);
+      EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    }
+  }
+  std::filesystem::remove_all(settings);
+  std::filesystem::remove(settings + ".real");
+}
+
 // ---- The terminal ----
 
 TEST(Desktop, BeepsPrintNothingOnTheTerminal) {
@@ -559,6 +652,59 @@ TEST(Desktop, BeepsPrintNothingOnTheTerminal) {
   EXPECT_EQ(printed.readAll().toStdString(), "");
 }
 
+// The bell is the sound theme's, decoded once and played from memory through ALSA. Here the default
+// card is a file of ALSA's own outside the home folder: it receives exactly the decoded sound, and
+// the fresh home and cache folders get no file (the sound service's cache used to land there).
+TEST(Desktop, TheBellIsDecodedOnceAndPlayedFromMemoryLeavingNoFile) {
+  EnsureApp();
+  const std::filesystem::path theme = FindBellFile();
+  ASSERT_FALSE(theme.empty()) << "no sound theme installed";
+  const std::optional<BellSound> bell = DecodeBell(theme);
+  ASSERT_TRUE(bell);
+  EXPECT_GE(bell->samples.size(), static_cast<std::size_t>(bell->rate / 20 * bell->channels)) << "under 50 ms";
+
+  QTemporaryDir home, card;
+  const std::string played = card.filePath("played.raw").toStdString();
+  std::ofstream(home.filePath(".asoundrc").toStdString())
+      << "pcm.!default { type file; slave.pcm \"null\"; file \"" << played << "\"; format \"raw\" }\n";
+  const QByteArray oldHome = qgetenv("HOME"), oldCache = qgetenv("XDG_CACHE_HOME");
+  qputenv("HOME", QFile::encodeName(home.path()));
+  qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(".cache")));
+  snd_config_update_free_global();  // ALSA reads its settings again, from this home
+  const int decodes = QtBell::Decodes();
+  {
+    CQtWindowSystem windowSystem;
+    for (int i = 0; i < 4; ++i) {
+      windowSystem.Beep(MB_ICONEXCLAMATION);
+      RunLoop(250);
+    }
+  }
+  qputenv("HOME", oldHome);
+  qputenv("XDG_CACHE_HOME", oldCache);
+  if (oldCache.isNull()) qunsetenv("XDG_CACHE_HOME");
+  snd_config_update_free_global();
+
+  EXPECT_EQ(QtBell::Decodes() - decodes, 1) << "decoded again";
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path().toStdString()))
+    files.push_back(entry.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{".asoundrc"});
+  std::ifstream cardFile(played, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(cardFile)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), bell->samples.size() * 2) << "the card did not get the bell";
+  EXPECT_EQ(std::memcmp(bytes.data(), bell->samples.data(), bytes.size()), 0);
+
+  // What is not a whole Ogg Vorbis file gives no bell.
+  const std::string text = home.filePath(".asoundrc").toStdString();
+  const std::string cut = card.filePath("cut.oga").toStdString();
+  std::ifstream whole(theme, std::ios::binary);
+  std::string start(200, '\0');
+  whole.read(start.data(), 200);
+  std::ofstream(cut, std::ios::binary) << start;
+  for (const std::string& file : {text, cut, card.filePath("missing.oga").toStdString(), card.path().toStdString()})
+    EXPECT_FALSE(DecodeBell(file)) << file;
+}
+
 // ---- Under a window manager (run by under_openbox.sh; skipped elsewhere) ----
 
 TEST(UnderAWindowManager, TheFrameWithItsTitleBarIsCentred) {
@@ -573,6 +719,97 @@ TEST(UnderAWindowManager, TheFrameWithItsTitleBarIsCentred) {
   EXPECT_NEAR(w->frameGeometry().center().x(), screen.center().x(), 1);
   EXPECT_NEAR(w->frameGeometry().center().y(), screen.center().y(), 1)
       << "frame " << w->frameGeometry().top() << ".." << w->frameGeometry().bottom();
+}
+
+// Runs xdotool, the loop turning meanwhile: pointer and key events that come from the X server, as a
+// person's do, with the focus changes the window system makes of them.
+void XdoTool(const QStringList& arguments) {
+  QProcess xdo;
+  xdo.start(QStringLiteral("xdotool"), arguments);
+  if (!xdo.waitForStarted(5000)) {
+    ADD_FAILURE() << "xdotool did not start";
+    return;
+  }
+  for (int i = 0; i < 500 && xdo.state() != QProcess::NotRunning; ++i) RunLoop(10);
+  RunLoop(150);
+}
+
+// After a popup opened by a click on its title was closed with Escape, and after Alt was tapped alone,
+// the menu bar does not keep the keyboard: Alt+G and Alt+E run their commands, never a popup by
+// mnemonic, and arrows move the man.
+TEST(UnderAWindowManager, AcceleratorsAndArrowsActAfterAPopupClosedByEscapeOrAnAltTap) {
+  EnsureApp();
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a window manager on X";
+  if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "needs xdotool";
+  Game g;
+  CVekView* view = g.View();
+  QMenuBar* bar = g.Window()->menuBar();
+  const QPoint title = bar->mapToGlobal(bar->actionGeometry(bar->actions().at(0)).center());
+  const struct {
+    const char* what;
+    std::function<void()> enter;
+  } states[] = {
+      {"a popup closed by Escape",
+       [&] {
+         XdoTool({"mousemove", QString::number(title.x()), QString::number(title.y()), "click", "1"});
+         ASSERT_TRUE(qobject_cast<QMenu*>(QApplication::activePopupWidget())) << "the click opened no popup";
+         XdoTool({"key", "Escape"});
+         ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+       }},
+      {"Alt tapped alone", [] { XdoTool({"key", "alt"}); }},
+  };
+  for (const auto& state : states) {
+    SCOPED_TRACE(state.what);
+    XdoTool({"key", "ctrl+n"});
+    ASSERT_TRUE(view->m_bPlaying);
+
+    // An arrow towards an open cell takes a step.
+    const struct {
+      const char* key;
+      int dx, dy;
+    } arrows[] = {{"Left", -1, 0}, {"Up", 0, -1}, {"Right", 1, 0}, {"Down", 0, 1}};
+    const auto arrow = std::find_if(std::begin(arrows), std::end(arrows), [&](const auto& a) {
+      return IsOpen(view->m_board[CellIndex(view->m_manX + a.dx, view->m_manY + a.dy)]);
+    });
+    ASSERT_NE(arrow, std::end(arrows));
+    state.enter();
+    XdoTool({"key", arrow->key});
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the arrow opened a popup";
+    EXPECT_EQ(view->m_steps, 1) << "the arrow moved no man";
+
+    int dialogs = 0;
+    ModalScript script;
+    script.Then(ModalScript::Kind::Dialog, [&](QWidget* d) {
+      ++dialogs;
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+      QTest::keyClick(d, Qt::Key_Escape);
+    });
+    script.Start();
+    state.enter();
+    XdoTool({"key", "alt+g"});
+    for (int i = 0; i < 100 && !script.Done(); ++i) RunLoop(20);
+    EXPECT_EQ(dialogs, 1) << "Alt+G did not choose a level";
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
+
+    state.enter();
+    XdoTool({"key", "alt+e"});
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Alt+E opened a popup";
+    EXPECT_TRUE(view->m_bEditMode) << "Alt+E did not enter the editor";
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
+  }
+
+  // With the replay menu shown, Alt+D is the accelerator (disabled outside a replay), never 演示(&D).
+  XdoTool({"key", "ctrl+n"});
+  g.Frame()->ShowReplayBars();
+  RunLoop(100);
+  for (const auto& state : states) {
+    SCOPED_TRACE(state.what);
+    state.enter();
+    XdoTool({"key", "alt+d"});
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Alt+D opened a popup";
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
+  }
+  g.Frame()->ShowGameBars();
 }
 
 }  // namespace

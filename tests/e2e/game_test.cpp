@@ -67,8 +67,10 @@ TEST(Game, BothMenusInOrderWithMnemonicsAndSeparators) {
   const std::vector<QStringList> game = {
       {Utf8("游戏(&G)"), Utf8("功能(&F)"), Utf8("编辑(&E)"), Utf8("帮助(&H)")},
       {Utf8("新局(&N)\tCtrl+N"), Utf8("打开(&O)\tCtrl+O"), Utf8("保存(&S)\tCtrl+S"), "-", Utf8("声效(&A)"), "-", Utf8("退出(&X)")},
-      {Utf8("悔一步(&B)\tAlt+B"), "-", Utf8("下一关(&N)\tAlt+N"), Utf8("选择关(&G)\tAlt+G ")},
-      {Utf8("编辑关(&E)\tAlt+E"), Utf8("保存关(&S)\tAlt+W")},
+      // The solver's help follows the items of old, after a separator.
+      {Utf8("悔一步(&B)\tAlt+B"), "-", Utf8("下一关(&N)\tAlt+N"), Utf8("选择关(&G)\tAlt+G "), "-", Utf8("提示(&I)\tAlt+I"),
+       Utf8("死推警告(&K)"), Utf8("观看解法(&V)")},
+      {Utf8("编辑关(&E)\tAlt+E"), Utf8("保存关(&S)\tAlt+W"), Utf8("检查关(&C)\tAlt+C")},
       {Utf8("关于 Vek(&A)...")},
   };
   const std::vector<QStringList> replay = {

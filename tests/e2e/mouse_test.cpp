@@ -2,9 +2,15 @@
 // painted by a click and a drag.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QTest>
+#include <QWheelEvent>
+#include <functional>
 
 #include "board/catalogue.h"
+#include "play/paths.h"
 #include "tests/e2e/running_game.h"
 
 namespace {
@@ -55,6 +61,87 @@ TEST(Mouse, LevelOneSolvedByClicksAlone) {
   EXPECT_EQ(announced, QString::fromUtf8("恭喜过关"));
   RunLoop(100);
   EXPECT_EQ(g.Window()->windowTitle(), QString::fromUtf8("青梧方格-[第2关]"));
+}
+
+// The cell the man walks to by the longest way.
+BoardCell FarthestWalk(const CVekView* view) {
+  BoardCell far{};
+  std::size_t longest = 0;
+  for (int x = 0; x < BOARD_COLUMNS; ++x)
+    for (int y = 0; y < BOARD_ROWS; ++y)
+      if (const auto path = FindWalk(view->m_board, {view->m_manX, view->m_manY}, {x, y}); path && path->size() > longest) {
+        longest = path->size();
+        far = {x, y};
+      }
+  return far;
+}
+
+// Any key or click stops a walk, also those that reach no key or button message of the view: keys
+// Qt gives no code of ours, and clicks or wheel turns elsewhere in the window. The pick is kept.
+TEST(Mouse, KeysWithoutACodeAndClicksOutsideTheBoardStopAWalk) {
+  RunningGame g;
+  CVekView* view = g.View();
+  QWidget* board = g.ViewWidget();
+  QMainWindow* window = g.Window();
+  QToolBar* bar = g.Bar(g.Frame()->m_gameToolBar);
+  auto key = [&](Qt::Key k) { return [&, k] { QTest::keyClick(board, k); }; };
+  auto click = [](QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+    return [=] { QTest::mouseClick(w, button, {}, at); };
+  };
+  const struct {
+    const char* what;
+    std::function<void()> input;
+  } inputs[] = {
+      {"Shift", key(Qt::Key_Shift)},
+      {"Ctrl", key(Qt::Key_Control)},
+      {"Alt", key(Qt::Key_Alt)},
+      {"Caps Lock", key(Qt::Key_CapsLock)},
+      {"Menu", key(Qt::Key_Menu)},
+      {"comma", key(Qt::Key_Comma)},
+      {"Print", key(Qt::Key_Print)},
+      {"the menu bar beyond its titles", click(window->menuBar(), {window->menuBar()->width() - 4, 8})},
+      {"the toolbar beyond its buttons", click(bar, {bar->width() - 4, bar->height() / 2})},
+      {"the status bar", click(window->statusBar(), {10, window->statusBar()->height() / 2})},
+      {"the middle button on the board", click(board, MiddleOf(9, 9), Qt::MiddleButton)},
+      {"the wheel on the board",
+       [&] {
+         QWheelEvent wheel(QPointF(MiddleOf(9, 9)), QPointF(board->mapToGlobal(MiddleOf(9, 9))), {}, {0, -120},
+                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+         QApplication::sendEvent(board, &wheel);
+       }},
+  };
+  for (const auto& in : inputs) {
+    SCOPED_TRACE(in.what);
+    QTest::keyClick(board, Qt::Key_N, Qt::ControlModifier);
+    RunLoop(30);
+    ASSERT_TRUE(view->m_bPlaying);
+    const BoardCell far = FarthestWalk(view);
+    QTest::mouseClick(board, Qt::LeftButton, {}, MiddleOf(far.x, far.y));
+    RunLoop(120);
+    ASSERT_FALSE(view->m_walk.empty());
+    in.input();
+    EXPECT_TRUE(view->m_walk.empty()) << "the walk goes on";
+    const std::int32_t steps = view->m_steps;
+    RunLoop(200);
+    EXPECT_EQ(view->m_steps, steps);
+    EXPECT_FALSE((BoardCell{view->m_manX, view->m_manY} == far));
+  }
+
+  // Such input keeps the pick; a double click on a crate picks it.
+  QTest::keyClick(board, Qt::Key_N, Qt::ControlModifier);
+  RunLoop(30);
+  // As the X server's double click reaches a widget: a press and a release, then the double click
+  // in place of the second press.
+  const QPoint crate = MiddleOf(5, 5);
+  QTest::mouseClick(board, Qt::LeftButton, {}, crate);
+  QMouseEvent second(QEvent::MouseButtonDblClick, crate, board->mapToGlobal(crate), Qt::LeftButton, Qt::LeftButton, {});
+  QApplication::sendEvent(board, &second);
+  QTest::mouseRelease(board, Qt::LeftButton, {}, crate);
+  EXPECT_EQ(view->m_pickedCell, CellIndex(5, 5));
+  QTest::keyClick(board, Qt::Key_Shift);
+  EXPECT_EQ(view->m_pickedCell, CellIndex(5, 5));
+  QTest::mouseClick(board, Qt::LeftButton, {}, MiddleOf(5, 5));
+  EXPECT_EQ(view->m_pickedCell, CVekView::NO_PICK) << "a single click on the picked crate drops it";
 }
 
 TEST(Mouse, TheEditorPaintsWhereThePointerClicksAndDrags) {

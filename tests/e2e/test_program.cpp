@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDialog>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPainter>
@@ -77,9 +79,18 @@ const ControlDef kNumberControls[] = {
 };
 const DialogDef kDialogs[] = {{IDD_TEST_NUMBER, "选关", 95, 55, "宋体", 10, 0x80C80040, kNumberControls}};
 
-std::string g_stripPath, g_strip2Path, g_iconPath;
+std::vector<std::uint8_t> g_stripPng, g_strip2Png, g_iconPng;
 PictureDef g_pictures[3];
 ResourceSet g_resources;
+
+// A picture as the bytes of its PNG file, as the program holds its own.
+std::vector<std::uint8_t> PngBytes(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return {bytes.begin(), bytes.end()};
+}
 
 QImage MakeStrip(int buttons, int seed) {
   QImage strip(20 * buttons, 22, QImage::Format_ARGB32);
@@ -105,17 +116,13 @@ QImage TestIcon() {
 }
 
 void UseTestResources() {
-  static QTemporaryDir folder;
-  if (g_stripPath.empty()) {
-    g_stripPath = folder.filePath("strip.png").toStdString();
-    g_strip2Path = folder.filePath("strip2.png").toStdString();
-    g_iconPath = folder.filePath("icon.png").toStdString();
-    TestStrip().save(QString::fromStdString(g_stripPath));
-    MakeStrip(2, 3).save(QString::fromStdString(g_strip2Path));
-    TestIcon().save(QString::fromStdString(g_iconPath));
-    g_pictures[0] = {IDB_TEST_STRIP, g_stripPath.c_str()};
-    g_pictures[1] = {IDB_TEST_STRIP2, g_strip2Path.c_str()};
-    g_pictures[2] = {IDR_TEST, g_iconPath.c_str()};
+  if (g_stripPng.empty()) {
+    g_stripPng = PngBytes(TestStrip());
+    g_strip2Png = PngBytes(MakeStrip(2, 3));
+    g_iconPng = PngBytes(TestIcon());
+    g_pictures[0] = {IDB_TEST_STRIP, g_stripPng};
+    g_pictures[1] = {IDB_TEST_STRIP2, g_strip2Png};
+    g_pictures[2] = {IDR_TEST, g_iconPng};
     g_resources = {kMenus, kToolBars, kAcceleratorTables, kStrings, kDialogs, g_pictures};
   }
   AfxSetResources(&g_resources);
@@ -240,6 +247,8 @@ QApplication& EnsureApp() {
     app = new QApplication(argc, argv);
     static QTemporaryDir settingsFolder;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    // The game finds its own settings file where Qt would: in the user's settings folder.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsFolder.path()));
   }
   return *app;
 }

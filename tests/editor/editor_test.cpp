@@ -1,6 +1,8 @@
 // The level editor through the program: entering it, the brush keys, the cursor marker, and trying
 // the painted level out with New.
 #include "board/catalogue.h"
+#include "tests/files/file_bytes.h"
+#include "tests/files/temp_folder.h"
 #include "tests/support/bench.h"
 
 namespace {
@@ -37,24 +39,59 @@ TEST(Editor, InPlayTheCanvasIsTheLevelsStartAndTheBoardKeepsItsMoves) {
   EXPECT_EQ(b.Board(), shown) << "the tick does not animate the man in the editor";
 }
 
-// The editor takes over from the game in play: what that game's last step left for the tick to
-// announce (the solve, or the step past the limit) is not announced over the editor.
-TEST(Editor, AnAnnouncementTheTickHasNotMadeYetIsDroppedOnEntering) {
-  struct Case { const char* what; int limit; int steps; };
-  for (const Case& c : {Case{"the crate pushed onto its goal", 40, 3}, Case{"the step past the limit", 1, 2}}) {
+// What the game's last step left for the tick to announce is announced over the editor, and the level
+// it then starts ends the editor as any level start does.
+TEST(Editor, AnAnnouncementTheTickHasNotMadeYetIsMadeOverTheEditor) {
+  struct Case {
+    const char* what;
+    int limit, steps;
+    const char* caption;
+    std::int32_t levelIndex;  // the level then in play
+  } cases[] = {
+      {"the crate pushed onto its goal", 40, 3, "恭喜过关", 1},
+      {"the step past the limit", 1, 2, "继续努力", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     Bench b;
     b.StartLevel(kLevel, c.limit);
     for (int i = 1; i < c.steps; ++i) b.Keys({VK_RIGHT});
     b.Key(VK_RIGHT);  // the last step, and no tick before entering
-    ASSERT_TRUE(b.view().m_bSolvedPending || b.view().m_bOverLimit) << c.what;
     b.Command(ID_EDIT_LEVEL);
-    b.Tick(5);
-    EXPECT_TRUE(b.ws.modals.empty()) << c.what;
-    EXPECT_TRUE(b.view().m_bEditMode) << c.what;
-    EXPECT_EQ(BoardPicture(g_levelMap), Picture(kLevel)) << c.what << ": the canvas is the level, not the next one";
-    b.Keys({VK_SPACE, VK_RIGHT});
-    EXPECT_EQ(b.view().m_manX, 1) << c.what << ": the editor's keys work at once";
+    b.ws.QueueAnswer(PressCancel());  // Esc: no solution saved, and the limit's window closes
+    b.Tick();
+    ASSERT_EQ(b.ws.modals.size(), 1u);
+    EXPECT_EQ(b.ws.modals[0].caption, c.caption);
+    EXPECT_FALSE(b.view().m_bEditMode);
+    EXPECT_EQ(g_levelIndex, c.levelIndex);
+    EXPECT_EQ(b.Board(), BoardPicture(g_levelMap)) << "the level starts afresh";
+    EXPECT_EQ(b.view().m_steps, 0);
   }
+}
+
+// A solve announced behind the level save's limit dialog goes on to the set's next level while the
+// save holds the set open: that level is refused as in use, and the save appends the canvas.
+TEST(Editor, ASolveAnnouncedBehindTheLevelSaveKeepsTheSaveWhole) {
+  TempFolder folder;
+  const std::filesystem::path set = folder / "set.vek";
+  WriteBytes(set, LevelRecordBytes(40, GridFromRows(kLevel)));
+  Bench b;
+  b.ws.QueueAnswer(ChooseFile(set));
+  b.Command(ID_FILE_OPEN);
+  b.Keys({VK_RIGHT, VK_RIGHT});
+  b.Key(VK_RIGHT);  // the solve, and no tick before the editor
+  b.Command(ID_EDIT_LEVEL);
+  b.ws.QueueAnswer(ChooseFile(set));
+  b.ws.QueueAnswer(TypeAndOk(IDC_MAX_STEPS, "30", [&] { b.Advance(GAME_TICK_MS); }));
+  b.ws.QueueAnswer(PressCancel());
+  b.ws.QueueAnswer(PressOk());
+  ASSERT_TRUE(b.Command(ID_SAVE_LEVEL));
+  ASSERT_EQ(b.ws.modals.size(), 5u);
+  EXPECT_EQ(b.ws.modals[3].caption, "恭喜过关");
+  EXPECT_EQ(b.ws.modals[4].text, set.string() + " 正被使用，无法访问。");
+  EXPECT_EQ(ReadBytes(set), Joined({LevelRecordBytes(40, GridFromRows(kLevel)), LevelRecordBytes(30, GridFromRows(kLevel))}));
+  EXPECT_TRUE(b.view().m_bEditMode) << "no level started";
+  EXPECT_EQ(g_stepLimit, 30);
 }
 
 TEST(Editor, TheCursorPaintsEveryCellItEntersAndStopsAtTheEdges) {

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <thread>
 
-#include "files/level_set_format.h"
-#include "files/saved_game_format.h"
+#include "formats/level_set_format.h"
+#include "formats/saved_game_format.h"
 #include "tests/files/child_process.h"
 #include "tests/files/file_bytes.h"
 #include "tests/files/game_snapshot.h"

@@ -1,7 +1,7 @@
 // The level-set bytes: whole records, a final record cut short, foreign codes, and the wrap-around.
 #include <gtest/gtest.h>
 
-#include "files/level_set_format.h"
+#include "formats/level_set_format.h"
 #include "tests/files/file_bytes.h"
 #include "tests/support/bench.h"
 
@@ -59,12 +59,21 @@ TEST(LevelSetFormat, RefusesCodesOutsideTheTiles) {
   const std::string text = "This is a text file opened by mistake.\n";
   Bytes textFile;
   while (textFile.size() < 676) textFile.insert(textFile.end(), text.begin(), text.end());
-  const Bytes cases[] = {LevelRecordBytes(50, fourteen), LevelRecordBytes(50, negative), textFile,
-                         Bytes(textFile.begin(), textFile.begin() + 12)};
-  for (const Bytes& bytes : cases) {
-    const LevelRecordDecoding d = DecodeLevelRecord(bytes, {50, kBefore});
+  // "This" the limit, " is " the first cell.
+  const struct {
+    Bytes bytes;
+    int cell;
+    TileCode code;
+  } cases[] = {{LevelRecordBytes(50, fourteen), 100, 14},
+               {LevelRecordBytes(50, negative), 0, -1},
+               {textFile, 0, 0x20736920},
+               {Bytes(textFile.begin(), textFile.begin() + 12), 0, 0x20736920}};
+  for (const auto& c : cases) {
+    const LevelRecordDecoding d = DecodeLevelRecord(c.bytes, {50, kBefore});
     EXPECT_FALSE(d.record);
-    EXPECT_FALSE(d.error.empty());
+    EXPECT_EQ(d.error, "第" + std::to_string(c.cell) + "格的图块代码" + std::to_string(c.code) + "不在0到13之间");
+    EXPECT_EQ(d.foreignCell, c.cell);
+    EXPECT_EQ(d.foreignCode, c.code);
   }
 }
 

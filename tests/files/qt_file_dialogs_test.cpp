@@ -5,15 +5,18 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "platform/misc.h"
 #include "platform/qt/qt_window_system.h"
 #include "play/vek_view.h"
 #include "shell/main_frame.h"
-#include "shell/resource_ids.h"
+#include "play/resource_ids.h"
 #include "shell/vek_app.h"
 #include "tests/e2e/running_game.h"
 #include "tests/e2e/test_program.h"
@@ -84,7 +87,10 @@ TEST(QtGameFiles, ATextCollectionOpensWithOneMessageAboutTheLevelsItSkips) {
   {
     QFile text(folder.filePath("levels.txt"));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write("#####\n#@$.#\n#####\n\n#####\n#+$ #\n#####\n");
+    text.write("#####\n#@$.#\n#####\n\n#####\n#+$ #\n#####\n\n");
+    // Then 200 levels, every fourth of them too wide: a list of numbers longer than a line.
+    for (int i = 0; i < 200; ++i)
+      text.write(i % 4 == 3 ? "##############\n#@$.         #\n##############\n\n" : "#####\n#@$.#\n#####\n\n");
     text.close();
     Game g;
     ModalScript open;
@@ -93,8 +99,17 @@ TEST(QtGameFiles, ATextCollectionOpensWithOneMessageAboutTheLevelsItSkips) {
       auto* box = qobject_cast<QMessageBox*>(w);
       ASSERT_TRUE(box);
       EXPECT_EQ(box->icon(), QMessageBox::Information);
-      EXPECT_EQ(box->text(), QDir(folder.path()).absoluteFilePath("levels.txt") +
-                                 QString::fromUtf8(" 中有2关，这里可以玩其中的1关，跳过了1关：\n人站在目标上：第2关"));
+      EXPECT_EQ(box->text().toStdString(), (QDir(folder.path()).absoluteFilePath("levels.txt") +
+                                 QString::fromUtf8("\n中有202关，这里可以玩其中的151关，跳过了51关：\n"
+                                                   "太宽，超过13列：第6、10、14、18、22、26、30、\n"
+                                                   "34、38、42关等50关\n人站在目标上：第2关")).toStdString());
+      // Each line fits the box in the font in use: Qt breaks none of them again (inside "42关").
+      const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+      ASSERT_TRUE(label);
+      const QFontMetrics metrics(label->font());
+      for (const QString& line : box->text().split('\n'))
+        EXPECT_LE(metrics.horizontalAdvance(line), label->contentsRect().width()) << line.toStdString();
+      EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the usual pointer is back for the message";
       ASSERT_EQ(box->buttons().size(), 1);
       box->buttons().front()->click();
     });
@@ -104,6 +119,18 @@ TEST(QtGameFiles, ATextCollectionOpensWithOneMessageAboutTheLevelsItSkips) {
     EXPECT_EQ(g.Frame()->GetWindowText(), "青梧方格-[编辑关]");
   }
   QDir::setCurrent(previous);
+}
+
+TEST(QtGameFiles, TheBusyPointerShowsWhileAWaitCursorLives) {
+  Game g;
+  {
+    const CWaitCursor outer;
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    { const CWaitCursor inner; }
+    ASSERT_NE(QApplication::overrideCursor(), nullptr) << "the outer one still lives";
+  }
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace

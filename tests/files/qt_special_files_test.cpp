@@ -13,7 +13,7 @@
 #include <QTest>
 #include <set>
 
-#include "shell/resource_ids.h"
+#include "play/resource_ids.h"
 #include "tests/e2e/running_game.h"
 #include "tests/e2e/test_program.h"
 #include "tests/files/file_bytes.h"

@@ -133,44 +133,65 @@ TEST(Reopen, ASolutionWhoseCountDiffersFromItsHistoryOpensForPlay) {
   EXPECT_EQ(b.view().m_steps, 8);
 }
 
-// A game whose count is past its limit restarts at the next tick once opened, as it would have.
-TEST(Reopen, AGamePastItsLimitHasItsRestartPending) {
+// A game past its limit opens quietly, like any game: its next key, a step or a blocked one, finds the
+// count past the limit and the tick then restarts the level, as in play.
+TEST(Reopen, AGamePastItsLimitOpensQuietlyAndItsNextKeyRestartsIt) {
   struct Case {
     const char* name;
-    std::function<void(Bench&, const std::filesystem::path&)> reach;  // two steps made, the limit 1
-  } cases[] = {
-      {"saved between the step past the limit and the tick",
-       [](Bench& b, const std::filesystem::path&) {
+    std::function<void(Bench&, const std::filesystem::path&)> save;  // writes game.vek
+    UINT key;
+    std::int32_t stepsAfterKey;
+  };
+  const auto saveNow = [](Bench& b, const std::filesystem::path& folder) {
+    b.ws.QueueAnswer(ChooseFile(folder / "game.vek"));
+    ASSERT_TRUE(b.Command(ID_FILE_SAVE));
+  };
+  const auto fileWithLimit = [](std::int32_t limit) {
+    return [limit](Bench&, const std::filesystem::path& folder) {
+      GameFields f = RoomFields();
+      f.stepLimit = limit;
+      WriteBytes(folder / "game.vek", SavedGameBytes(f));
+    };
+  };
+  const Case cases[] = {
+      {"saved between the step past the limit and the tick, then a step",
+       [&](Bench& b, const std::filesystem::path& folder) {
          b.StartLevel(kRoom, 1);
          b.Keys({VK_RIGHT});
          b.Key(VK_RIGHT);
-       }},
-      {"saved in the editor once its level was saved with a lower limit",
-       [](Bench& b, const std::filesystem::path& folder) {
+         saveNow(b, folder);
+       },
+       VK_DOWN, 3},
+      {"saved in the editor once its level was saved with a lower limit, then a blocked key",
+       [&](Bench& b, const std::filesystem::path& folder) {
          b.StartLevel(kRoom, 50);
          b.Keys({VK_RIGHT, VK_RIGHT});
          b.Command(ID_EDIT_LEVEL);
          b.ws.QueueAnswer(ChooseFile(folder / "set.vek"));
          b.ws.QueueAnswer(TypeAndOk(IDC_MAX_STEPS, "1"));
          ASSERT_TRUE(b.Command(ID_SAVE_LEVEL));
-       }},
+         saveNow(b, folder);
+       },
+       VK_UP, 2},
+      {"a limit of 0, then the first step", fileWithLimit(0), VK_RIGHT, 1},
+      {"a limit below 0, then a blocked key at step 0", fileWithLimit(-1), VK_UP, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
     Bench b;
-    c.reach(b, folder.path());
-    ASSERT_EQ(b.view().m_steps, 2);
-    ASSERT_EQ(g_stepLimit, 1);
-    b.ws.QueueAnswer(ChooseFile(folder / "game.vek"));
-    ASSERT_TRUE(b.Command(ID_FILE_SAVE));
-
+    c.save(b, folder.path());
     b.StartLevel({"11111", "16231", "11111"}, 70);
     Open(b, folder / "game.vek");
-    EXPECT_EQ(b.view().m_steps, 2);
-    b.Key(VK_DOWN);
-    EXPECT_EQ(b.view().m_steps, 2) << "no key counts before the tick";
     const std::size_t shown = b.ws.modals.size();
+    const std::int32_t steps = b.view().m_steps;
+    b.Tick(5);
+    EXPECT_EQ(b.ws.modals.size(), shown) << "no announcement before a key";
+    EXPECT_EQ(b.view().m_steps, steps);
+    EXPECT_FALSE(b.view().m_bOverLimit);
+
+    b.Key(c.key);
+    EXPECT_EQ(b.view().m_steps, c.stepsAfterKey) << "the key is played";
     b.ws.QueueAnswer(PressOk());
     b.Tick();
     ASSERT_EQ(b.ws.modals.size(), shown + 1);
@@ -225,26 +246,80 @@ TEST(Reopen, AGameSavedInTheEditorPlaysOnFromTheMan) {
   EXPECT_EQ(b.view().m_steps, 2);
 }
 
-// A man painted later in index order is the one saved, without the undo of a move he did not make.
-TEST(Reopen, AManPaintedInTheEditorIsSavedWithoutTheUndo) {
-  TempFolder folder;
-  Bench b;
-  b.StartLevel(kRoom, 50);
-  b.Keys({VK_RIGHT});
-  b.Command(ID_EDIT_LEVEL);  // the brush holds the corner's wall
-  for (UINT k : {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_DOWN}) b.Key(k);
-  for (int i = 0; i < 5; ++i) b.Key(VK_SPACE);  // wall -> floor -> goal -> crate -> on goal -> man
-  ASSERT_EQ(b.view().m_board[CellIndex(5, 1)], TILE_MAN_UP);
-  b.ws.QueueAnswer(ChooseFile(folder / "edited.vek"));
-  ASSERT_TRUE(b.Command(ID_FILE_SAVE));
+// The file's board is the board the window shows, and its man the one man tile on it: after the man
+// was painted over and painted again elsewhere, and after an undo in the editor (drawn at once).
+TEST(Reopen, AGameSavedInTheEditorIsTheBoardTheWindowShows) {
+  struct Case {
+    const char* name;
+    std::function<void(Bench&)> edit;  // in the editor, the brush holding the corner's wall
+    std::int32_t manX, manY, steps;
+  } cases[] = {
+      {"the man painted over, then a man painted below",
+       [](Bench& b) {
+         for (UINT k : {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_DOWN}) b.Key(k);  // walls over (2, 1) and (2, 2)
+         for (int i = 0; i < 5; ++i) b.Key(VK_SPACE);                    // wall -> ... -> man at (2, 2)
+       },
+       2, 2, 1},
+      {"an undo", [](Bench& b) { ASSERT_TRUE(b.Command(ID_UNDO)); }, 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    Bench b;
+    b.StartLevel(kRoom, 50);
+    b.Keys({VK_RIGHT});
+    b.Command(ID_EDIT_LEVEL);
+    c.edit(b);
+    b.Idle();  // no tick: the window shows what the keys and the command drew
+    const CVekView& v = b.view();
+    EXPECT_EQ(b.WindowCellsOutOfStep(), std::to_string(v.m_manX) + "," + std::to_string(v.m_manY) + " ")
+        << "only the cursor's square differs";
+    const std::string shown = b.Board();
+    b.ws.QueueAnswer(ChooseFile(folder / "edited.vek"));
+    ASSERT_TRUE(b.Command(ID_FILE_SAVE));
 
-  b.StartLevel({"11111", "16231", "11111"}, 70);
-  Open(b, folder / "edited.vek");
-  EXPECT_EQ(b.view().m_manX, 5);
-  EXPECT_EQ(b.view().m_manY, 1);
-  EXPECT_FALSE(b.State(ID_UNDO).enabled);
-  b.Keys({VK_DOWN});
-  EXPECT_EQ(b.view().m_manY, 2) << "an arrow moves him";
+    b.StartLevel({"11111", "16231", "11111"}, 70);
+    Open(b, folder / "edited.vek");
+    EXPECT_EQ(b.Board(), shown);
+    EXPECT_EQ(v.m_manX, c.manX);
+    EXPECT_EQ(v.m_manY, c.manY);
+    EXPECT_EQ(v.m_steps, c.steps);
+    EXPECT_FALSE(b.State(ID_UNDO).enabled) << "no move left him there to take back";
+    b.Keys({VK_RIGHT});
+    EXPECT_EQ(v.m_manX, c.manX + 1) << "an arrow moves him";
+  }
+}
+
+// A board painted with no man or several holds no game to play on: the save says why and writes nothing.
+TEST(Reopen, AnEditedBoardWithNoManOrSeveralIsNotSaved) {
+  struct Case {
+    const char* name;
+    std::initializer_list<UINT> paint;  // from (0, 0), the corner's wall the brush
+    const char* message;
+  } cases[] = {
+      {"the man painted over", {VK_RIGHT, VK_RIGHT, VK_DOWN}, "不能存档：棋盘上没有人。"},
+      {"a second man painted",
+       {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_DOWN, VK_SPACE, VK_SPACE, VK_SPACE, VK_SPACE, VK_SPACE},
+       "不能存档：棋盘上有2个人，只能有一个。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    Bench b;
+    b.StartLevel(kRoom, 50);
+    b.Keys({VK_RIGHT});
+    b.Command(ID_EDIT_LEVEL);
+    for (UINT k : c.paint) b.Key(k);
+    const std::string shown = b.Board();
+    b.ws.QueueAnswer(PressOk());
+    ASSERT_TRUE(b.Command(ID_FILE_SAVE));
+    ASSERT_EQ(b.ws.modals.size(), 1u) << "no file dialog";
+    EXPECT_EQ(b.ws.modals[0].text, c.message);
+    EXPECT_EQ(b.ws.modals[0].type, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    EXPECT_TRUE(b.view().m_bEditMode);
+    EXPECT_EQ(b.Board(), shown);
+  }
 }
 
 // Paint over a cell the last move left (where the man came from, the crate it pushed) takes the undo
@@ -278,50 +353,6 @@ TEST(Reopen, PaintOverTheLastMovesCellsIsSavedWithoutItsUndo) {
     b.Tick();
     EXPECT_EQ(crates(), painted) << b.Board();
     EXPECT_EQ(b.view().m_steps, c.pushes);
-  }
-}
-
-// A man painted over in the editor is saved back where the last move left him, drawn on the board.
-TEST(Reopen, AManPaintedOverInTheEditorReopensWhereTheBoardShowsHim) {
-  struct Case {
-    const char* name;
-    std::function<void(Bench&)> play;
-    std::initializer_list<UINT> paint;  // the cursor's way from (0, 0), the corner's wall its brush
-    std::int32_t manX;
-    bool canUndo;
-  } cases[] = {
-      {"after a move", [](Bench& b) { b.Keys({VK_RIGHT}); }, {VK_RIGHT, VK_RIGHT, VK_DOWN}, 2, true},
-      {"after its undo", [](Bench& b) { b.Keys({VK_RIGHT}); b.Command(ID_UNDO); }, {VK_DOWN, VK_RIGHT}, 1, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempFolder folder;
-    Bench b;
-    b.StartLevel(kRoom, 50);
-    c.play(b);
-    b.Command(ID_EDIT_LEVEL);
-    for (UINT k : c.paint) b.Key(k);
-    ASSERT_EQ(b.view().m_board[CellIndex(c.manX, 1)], TILE_WALL);
-    b.ws.QueueAnswer(ChooseFile(folder / "edited.vek"));
-    ASSERT_TRUE(b.Command(ID_FILE_SAVE));
-
-    b.StartLevel({"11111", "16231", "11111"}, 70);
-    Open(b, folder / "edited.vek");
-    const auto oneManWhereHeIs = [&] {
-      const CVekView& v = b.view();
-      EXPECT_EQ(std::count_if(v.m_board.begin(), v.m_board.end(), IsMan), 1) << b.Board();
-      EXPECT_TRUE(IsMan(v.m_board[CellIndex(v.m_manX, v.m_manY)])) << b.Board();
-    };
-    oneManWhereHeIs();
-    EXPECT_EQ(b.view().m_manX, c.manX);
-    EXPECT_EQ(b.view().m_manY, 1);
-    EXPECT_EQ(b.State(ID_UNDO).enabled, c.canUndo);
-    b.Keys({VK_DOWN});
-    ASSERT_EQ(b.view().m_manY, 2) << "an arrow moves him";
-    b.Command(ID_UNDO);
-    b.Tick();
-    oneManWhereHeIs();
-    EXPECT_EQ(b.view().m_manY, 1);
   }
 }
 

@@ -2,7 +2,7 @@
 // of damage refused with a reason.
 #include <gtest/gtest.h>
 
-#include "files/saved_game_format.h"
+#include "formats/saved_game_format.h"
 #include "tests/files/file_bytes.h"
 #include "tests/support/bench.h"
 

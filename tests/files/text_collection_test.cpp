@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "formats/text_level_set.h"
 #include "tests/files/file_bytes.h"
 #include "tests/files/game_snapshot.h"
 #include "tests/files/temp_folder.h"
@@ -47,7 +48,7 @@ TEST(TextCollection, ItsFittingLevelsArePlayedInOrderAfterOneMessageAndWrapAroun
   Bench b;
   Open(b, path, PressOk());
   ASSERT_EQ(b.ws.modals.size(), 2u);
-  EXPECT_EQ(b.ws.modals[1].text, path.string() + " 中有5关，这里可以玩其中的3关，跳过了2关：\n"
+  EXPECT_EQ(b.ws.modals[1].text, path.string() + "\n中有5关，这里可以玩其中的3关，跳过了2关：\n"
                                                   "太宽，超过13列：第2关\n"
                                                   "人站在目标上：第4关");
   EXPECT_EQ(b.ws.modals[1].type, MB_OK | MB_ICONINFORMATION);
@@ -97,7 +98,7 @@ TEST(TextCollection, OneWithNothingToPlayIsRefusedAndChangesNothing) {
   const GameSnapshot before = GameSnapshot::Of(b);
   Open(b, path, PressOk());
   ASSERT_EQ(b.ws.modals.size(), 2u);
-  EXPECT_EQ(b.ws.modals[1].text, path.string() + " 中的3关都不能在这里玩：\n"
+  EXPECT_EQ(b.ws.modals[1].text, path.string() + "\n中的3关都不能在这里玩：\n"
                                                   "人站在目标上：第1关\n"
                                                   "墙没有围住：第3关\n"
                                                   "目标和箱子数目不等：第2关");
@@ -106,15 +107,77 @@ TEST(TextCollection, OneWithNothingToPlayIsRefusedAndChangesNothing) {
   EXPECT_TRUE(b.view().m_textLevels.empty());
 }
 
-TEST(TextCollection, TextWithoutLevelsIsRefusedAsBefore) {
+TEST(TextCollection, AFileThatHoldsNoLevelGetsTheTextReadersReason) {
   TempFolder folder;
-  const std::filesystem::path path = folder / "notes.txt";
-  WriteText(path, "Shopping list:\n- bread\n- tea\n");
+  std::string tooLarge(MAX_TEXT_COLLECTION_BYTES + 1, '-');
+  tooLarge.replace(0, 18, "#####\n#@$.#\n#####\n");
+  BoardGrid foreign{};
+  foreign[5] = 99;
+  const std::string notes = "tea, bread\n";  // longer than a step limit: no level-set record
+  std::string runs;
+  for (int i = 0; i < 200000; ++i) runs += "9999r";  // 1 MB of moves, once a gigabyte's worth
+  const std::string utf16 = std::string("\xFF\xFE#\0#\0#\0\n\0", 10);
+  const struct {
+    const char* name;
+    Bytes bytes;
+    std::string reason;  // after "<path> 已损坏，或者不是"
+  } cases[] = {
+      {"notes.txt", Bytes(notes.begin(), notes.end()), "文本关卡集：其中没有关卡。"},
+      // Rows of wall alone, as a tab leaves them of a level: no level at all.
+      {"walls.sok", Bytes{'#', '#', '#', '\n', '#', '\t', '@', '$', '.', '#', '\n', '#', '#', '#', '\n'},
+       "文本关卡集：其中没有关卡。"},
+      {"zero.txt", Bytes{'#', '#', '\n', 0, '#', '#', '#', '#'}, "文本关卡集：第4个字节是零，文本中没有这样的字节。"},
+      {"bell.xsb", Bytes{'#', 7, '#', '#', '#', '#', '#', '#'}, "文本关卡集：第2个字节是控制字符0x07，文本中没有这样的字节。"},
+      {"wide.sok", Bytes(utf16.begin(), utf16.end()), "文本关卡集：这是UTF-16编码的文本，文本关卡集要用UTF-8编码。"},
+      {"wide", Bytes(utf16.begin(), utf16.end()), "文本关卡集：这是UTF-16编码的文本，文本关卡集要用UTF-8编码。"},
+      {"runs.txt", Bytes(runs.begin(), runs.end()), "文本关卡集：其中没有关卡。"},
+      {"large.TXT", Bytes(tooLarge.begin(), tooLarge.end()), "文本关卡集：文件大于16 MiB，文本关卡集不能这么大。"},
+      // Not named as a collection: the level-set reader's reason, as before.
+      {"notes.vek", Bytes(notes.begin(), notes.end()), "关卡文件：第0格的图块代码"},
+      {"foreign.vek", LevelRecordBytes(20, foreign), "关卡文件：第5格的图块代码99不在0到13之间。"},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(folder / c.name, c.bytes);
+    Bench b;
+    b.StartLevel({"111111", "162431", "111111"}, 60);
+    const GameSnapshot before = GameSnapshot::Of(b);
+    Open(b, folder / c.name, PressOk());
+    ASSERT_EQ(b.ws.modals.size(), 2u) << c.name;
+    EXPECT_EQ(b.ws.modals[1].text.substr(0, (folder / c.name).string().size() + 25 + c.reason.size()),
+              (folder / c.name).string() + " 已损坏，或者不是" + c.reason)
+        << c.name;
+    EXPECT_EQ(b.ws.modals[1].type, MB_OK | MB_ICONSTOP) << c.name;
+    EXPECT_FALSE(b.ws.modals[1].busyCursor) << c.name << ": the usual pointer is back for the message";
+    EXPECT_EQ(GameSnapshot::Of(b), before) << c.name;
+  }
+}
+
+TEST(TextCollection, OnlyBlocksWithFloorAreLevelsAndTheMessageBreaksBetweenItsParts) {
+  TempFolder folder;
+  const std::string fits = "#####\n#@$.#\n#####\n\n", onGoal = "#####\n#+$ #\n#####\n\n";
+  // A level cut up by a tab leaves rows of wall on either side: neither is a level nor numbered.
+  std::string text = "#######\n#\t@$.#\n#######\n\n";
+  for (int i = 0; i < 120; ++i) text += i % 10 == 9 ? onGoal : fits;
+  WriteText(folder / "many.txt", text);
   Bench b;
-  Open(b, path, PressOk());
+  Open(b, folder / "many.txt", PressOk());
   ASSERT_EQ(b.ws.modals.size(), 2u);
-  EXPECT_EQ(b.ws.modals[1].text.rfind(path.string() + " 已损坏，或者不是关卡文件：第", 0), 0u) << b.ws.modals[1].text;
-  EXPECT_EQ(b.ws.modals[1].type, MB_OK | MB_ICONSTOP);
+  EXPECT_EQ(b.ws.modals[1].text, (folder / "many.txt").string() +
+                                     "\n中有120关，这里可以玩其中的108关，跳过了12关：\n"
+                                     "人站在目标上：第10、20、30、40、50、60、70、80、\n"
+                                     "90、100关等12关");
+  EXPECT_FALSE(b.ws.modals[1].busyCursor);
+  EXPECT_EQ(b.ws.busyCursorTimes, 1) << "the busy pointer while the file is read";
+  EXPECT_FALSE(b.ws.busyCursor);
+  EXPECT_EQ(b.view().m_textLevels.size(), 108u);
+
+  // 7 million blank rows on the line of a level (14 MB), once hours of erasing: read at once.
+  std::string blanks;
+  for (int i = 0; i < 7000000; ++i) blanks += "-|";
+  WriteText(folder / "blanks.txt", blanks + "#####|#@$.#|#####\n");
+  Open(b, folder / "blanks.txt");
+  EXPECT_EQ(b.Board(), BoardPicture(kA));
+  EXPECT_EQ(b.view().m_textLevels.size(), 1u);
 }
 
 TEST(TextCollection, ABinarySetOpenedAfterwardsIsWalkedFromItsFile) {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "board/notation.h"
-#include "files/level_set_format.h"
-#include "files/saved_game_format.h"
+#include "formats/level_set_format.h"
+#include "formats/saved_game_format.h"
 
 inline void Check(bool ok) {
   if (!ok) __builtin_trap();

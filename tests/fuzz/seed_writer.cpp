@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "files/level_set_format.h"
-#include "files/saved_game_format.h"
+#include "formats/level_set_format.h"
+#include "formats/saved_game_format.h"
 #include "tests/files/temp_folder.h"
 #include "tests/support/bench.h"
 

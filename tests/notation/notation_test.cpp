@@ -113,7 +113,61 @@ TEST(Notation, BlocksAreSeparatedByAnyLineThatIsNotARow) {
 TEST(Notation, MovesWithRunLengths) {
   EXPECT_EQ(ReadMoves("uDlR"), "uDlR");
   EXPECT_EQ(ReadMoves("3r2Ul10d"), "rrrUUldddddddddd");
-  for (const char* bad : {"", "3", "ur3", "up", "u d", "#"}) EXPECT_EQ(ReadMoves(bad), std::nullopt) << bad;
+  EXPECT_EQ(ReadMoves("2999r1U")->size(), 3000u) << "as long as the longest step limit";
+  for (const char* bad : {"", "3", "ur3", "up", "u d", "#", "2999r2U"}) EXPECT_EQ(ReadMoves(bad), std::nullopt) << bad;
+}
+
+TEST(Notation, ABlockOfWallsAloneIsNoLevel) {
+  // A tab cut this level up: the rows of wall before and after it are not levels and take no number.
+  const std::vector<TextLevel> levels = Read(
+      "#######\n#\t@$.#\n#######\n\n"
+      "#   #\n\n"
+      "#####\n#   #\n#####\n\n"
+      "#####\n#@$.#\n#####\n\n"
+      "####################\n");
+  ASSERT_EQ(levels.size(), 2u);
+  EXPECT_EQ(levels[0].number, 1);
+  EXPECT_EQ(levels[0].misfit, Misfit::NoMan) << "floor closed in by walls is a level";
+  EXPECT_EQ(levels[1].number, 2);
+  EXPECT_EQ(levels[1].misfit, Misfit::None);
+}
+
+TEST(Notation, TheQuickCountOfBlocksIsRoomForEveryLevel) {
+  const struct {
+    const char* text;
+    std::size_t blocks;
+  } cases[] = {
+      {"", 0},
+      {"\xEF\xBB\xBF###|# @  #|######\n", 1},  // a byte-order mark before a one-line level
+      {"Title: a\n#####\n#@$.#\n#####\nrR\n; b\n#####|#@$.#|#####\n", 2},
+      {"#######\n#\t@$.#\n#######\n", 2},  // rows of wall alone: counted, though no level
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CountLevelBlocks(c.text), c.blocks) << c.text;
+    EXPECT_GE(CountLevelBlocks(c.text), Read(c.text).size()) << c.text;
+  }
+}
+
+// Inputs that once took the reader a gigabyte or hours: each is read in a blink and to the point.
+TEST(Notation, TheReaderIsLinearInItsInput) {
+  const std::string level = "#####\n#@$.#\n#####\n";
+  std::string runs;
+  for (int i = 0; i < 200000; ++i) runs += "9999r";  // 1 MB
+  std::vector<TextLevel> levels = Read(runs + "\n");
+  EXPECT_TRUE(levels.empty());
+  levels = Read(level + runs + "\nrR\n");
+  ASSERT_EQ(levels.size(), 1u);
+  EXPECT_EQ(levels[0].solution, "rR") << "a line of more moves than any limit is no solution";
+
+  std::string blanks;
+  for (int i = 0; i < 7000000; ++i) blanks += "-|";  // 14 MB of blank rows on one line
+  levels = Read(blanks + "#####|#@$.#|#####|" + blanks + "\n");
+  ASSERT_EQ(levels.size(), 1u);
+  EXPECT_EQ(levels[0].misfit, Misfit::None);
+  EXPECT_EQ(BoardPicture(levels[0].layout), BoardPicture(Read(level)[0].layout));
+  levels = Read("####|#@$#|" + blanks + "#. #|####\n");
+  ASSERT_EQ(levels.size(), 1u);
+  EXPECT_EQ(levels[0].misfit, Misfit::TooTall);
 }
 
 TEST(Notation, WhatTheWriterWritesReadsBackAsTheSameLevel) {
@@ -126,6 +180,7 @@ TEST(Notation, WhatTheWriterWritesReadsBackAsTheSameLevel) {
        GridFromRows({"1111111", "1222111", "1261011", "1242111", "1232100", "1111100"})},
       {"a row of nothing but outside", GridFromRows({"", "0111110", "0163410", "0111110", "", "0000001"})},
       {"floor outside the walls", GridFromRows({"", "", "", "00011111", "02216341", "00011111"})},
+      {"a row of floor alone, outside the walls", GridFromRows({"", "02", "0211111", "0216341", "0211111"})},
       {"the whole board", GridFromRows({"11111111111111", "12222222222221", "12222222222221", "12222222222221",
                                         "12222222222221", "12222222222221", "12222222222221", "12222222222221",
                                         "12222222222221", "12222222222221", "12634222222221", "11111111111111"})},

@@ -1,6 +1,6 @@
 // The number dialogs' value exchange: parsing, range messages, focus, and what the caller gets.
 #include "platform/dialog.h"
-#include "shell/dialogs.h"
+#include "play/dialogs.h"
 #include "tests/support/bench.h"
 
 namespace {

@@ -43,6 +43,12 @@ constexpr Move kMoves[] = {
     {REPLAY, 6, Move::Shape::Command, 0, 0, ID_REPLAY_NEXT},
     {REPLAY, 3, Move::Shape::Command, 0, 0, ID_REPLAY_END},
     {ANY, 1, Move::Shape::Accelerator, 'H', MOD_CONTROL | MOD_ALT | MOD_SHIFT, ID_APP_ABOUT},
+    // The solver's help: a hint (also while one is searched), the warning's switch, a watched solution,
+    // the editor's check.
+    {ANY, 3, Move::Shape::Accelerator, 'I', MOD_ALT, ID_HINT},
+    {PLAY | EDIT, 1, Move::Shape::Command, 0, 0, ID_DEAD_PUSH_WARNING},
+    {PLAY, 1, Move::Shape::Command, 0, 0, ID_WATCH_SOLUTION},
+    {EDIT, 2, Move::Shape::Command, 0, 0, ID_CHECK_LEVEL},
 };
 
 constexpr UINT kArrows[] = {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN};

@@ -5,7 +5,7 @@
 
 #include "board/catalogue.h"
 #include "board/history.h"
-#include "files/level_set_format.h"
+#include "formats/level_set_format.h"
 #include "tests/files/temp_folder.h"
 
 namespace {
@@ -32,22 +32,11 @@ bool Fits(const SoakAnswer& a, ModalAnswer::Kind kind) {
   return false;
 }
 
-// The game as a saved-game file holds it, taken the way the save command takes it.
+// The game as a saved-game file holds it, taken by the save command's own capture; whether it is a
+// solution is the soak's to say.
 SavedGame CarriedState(const CVekView& v, bool solution) {
-  SavedGame g;
-  g.levelIndex = g_levelIndex;
-  g.stepLimit = g_stepLimit;
-  g.steps = v.m_steps;
-  g.levelMap = g_levelMap;
-  g.board = v.m_board;
-  g.goalMap = v.m_goalMap;
-  g.manX = v.m_manX;
-  g.manY = v.m_manY;
-  g.sound = v.m_bSound;
-  g.canUndo = v.m_bCanUndo;
+  SavedGame g = v.GameToSave();
   g.solution = solution;
-  const std::int32_t top = std::clamp(g_historyTop, 0, HISTORY_CAPACITY - 1);
-  g.history.assign(g_history, g_history + top + 1);
   return g;
 }
 
@@ -103,17 +92,30 @@ bool ManWhereDrawn(const CVekView& v) {
   return InsideGrid(v.m_manX, v.m_manY) && IsMan(v.m_board[CellIndex(v.m_manX, v.m_manY)]);
 }
 
+bool FitsGoalMap(const CVekView& v, int cell, TileCode tile) {
+  const bool goal = v.m_goalMap[static_cast<std::size_t>(cell)] == TILE_GOAL;
+  const bool showsGoal = ShowsGoal(tile);
+  return goal ? showsGoal || IsMan(tile) : !showsGoal;
+}
+
 // The first cell whose tile does not fit the goal map (a goal shows a goal, a crate on it or the
 // man; any other cell neither of the first two), or -1.
 int FirstCellOffItsGoal(const CVekView& v) {
-  for (int i = 0; i < BOARD_CELLS; ++i) {
-    const TileCode tile = v.m_board[static_cast<std::size_t>(i)];
-    const bool goal = v.m_goalMap[static_cast<std::size_t>(i)] == TILE_GOAL;
-    const bool showsGoal = tile == TILE_GOAL || tile == TILE_CRATE_ON_GOAL;
-    if (goal ? !(showsGoal || IsMan(tile)) : showsGoal) return i;
-  }
+  for (int i = 0; i < BOARD_CELLS; ++i)
+    if (!FitsGoalMap(v, i, v.m_board[static_cast<std::size_t>(i)])) return i;
   return -1;
 }
+
+// Whether the tiles an undo would put back fit the goal map too: the man hides the tile of his cell,
+// which may be a goal painted in the editor, and an undo brings it back exactly.
+bool UndoFitsGoalMap(const CVekView& v) {
+  if (!v.m_bCanUndo) return true;
+  for (const CellChange& c : {v.m_lastMove.manTo, v.m_lastMove.crateTo})
+    if (c.x != 0 && InsideGrid(c.x, c.y) && !FitsGoalMap(v, CellIndex(c.x, c.y), c.tile)) return false;
+  return true;
+}
+
+bool IsArrow(UINT key) { return key >= VK_LEFT && key <= VK_DOWN; }
 
 }  // namespace
 
@@ -131,12 +133,14 @@ const char* SoakFaultName(SoakFault fault) {
     case SoakFault::RoundTrip: return "round trip";
     case SoakFault::Replay: return "replay";
     case SoakFault::LevelSet: return "level set";
+    case SoakFault::Mode: return "mode";
   }
   return "?";
 }
 
 SoakSession::SoakSession(std::filesystem::path folder) : m_folder(std::move(folder)) {
   m_bench.ws.onUnexpectedModal = [](const std::string&) {};  // a window nobody answers is cancelled
+  m_bench.ws.taskTimeCapMs = 20;  // the solver's searches in a player's hurry: many actions, not one hard search
   m_bench.ws.answerUnqueued = [this](const ModalRecord& shown) { return Answer(shown); };
 }
 
@@ -161,6 +165,7 @@ std::optional<ModalAnswer> SoakSession::Answer(const ModalRecord& shown) {
     case SoakAnswer::Kind::File: break;
   }
   const std::filesystem::path path = m_folder / a.text;
+  if (shown.open) m_limitUntested = true;
   // What the game writes is what it must read back: its state as the dialog closes, after the wait.
   return ChooseFile(path, [this, wait, path, shown] {
     if (wait) wait();
@@ -175,19 +180,29 @@ void SoakSession::NoteSave(const ModalRecord& shown, const std::filesystem::path
     m_levels.push_back({path, length});
   } else {
     const CVekView& v = m_bench.view();
-    m_saves.push_back({path, CarriedState(v, v.m_bSolutionSaved), v.m_bEditMode});
+    SavedGame expected = CarriedState(v, v.m_bSolutionSaved);
+    // In the editor the man's position is the cursor: the game is saved with the one man the board
+    // shows, and a board with none or several is refused.
+    if (v.m_bEditMode && (Count(v.m_board, IsMan) != 1 || !FindMan(v.m_board, expected.manX, expected.manY))) return;
+    m_saves.push_back({path, expected, v.m_bEditMode});
   }
 }
 
 // Typed moves are checked after each one's tick: a restart or the next level between two of them begins
 // the level afresh, and what it holds then is what it keeps.
 SoakFailure SoakSession::Perform(const SoakAction& action) {
+  const CVekView& v = m_bench.view();
+  const bool inPlay = v.m_bPlaying && !v.m_bEditMode && !v.m_bReplay;
   switch (action.kind) {
-    case SoakAction::Kind::Key: m_bench.Key(action.code, action.modifiers); break;
+    case SoakAction::Kind::Key:
+      if (inPlay && IsArrow(action.code) && action.modifiers == MOD_NONE) m_limitUntested = false;
+      m_bench.Key(action.code, action.modifiers);
+      break;
     case SoakAction::Kind::Command: m_bench.Command(action.code); break;
     case SoakAction::Kind::Clock: m_bench.Advance(action.code); break;
     case SoakAction::Kind::Keys:
       for (std::size_t i = 0; i < action.moves.size(); ++i) {
+        if (v.m_bPlaying && !v.m_bEditMode && !v.m_bReplay) m_limitUntested = false;
         m_bench.Key(KeyOfMove(action.moves[i]));
         m_bench.Tick();
         if (i + 1 == action.moves.size()) break;  // the last one is checked with the whole action
@@ -219,6 +234,7 @@ SoakFailure SoakSession::Run(SoakAction& action, const Chooser& chooser, const A
                                                                      : action.code == 'B' && action.modifiers == MOD_ALT;
   if ((action.kind == SoakAction::Kind::Command || action.modifiers != 0) && !undoOrSound) m_hasBaseline = false;
 
+  if (SoakFailure f = CheckModes()) return f;
   if (SoakFailure f = CheckMessages()) return f;
   if (SoakFailure f = CheckLevelSaves()) return f;
   if (SoakFailure f = ReopenSaves()) return f;
@@ -229,17 +245,29 @@ SoakFailure SoakSession::Run(SoakAction& action, const Chooser& chooser, const A
   return {};
 }
 
-// No file the game wrote is refused. One refusal is right: the next level of a set whose file has
-// since been saved over with a game, whose bytes are no level records.
+// No file the game wrote is refused. Two refusals are right: the next level of a set whose file has
+// since been saved over with a game, whose bytes are no level records; and the next level of the set
+// that a level save holds open while it asks for the limit (a solve announced behind that dialog).
 SoakFailure SoakSession::CheckMessages() {
   const std::string& set = m_bench.view().m_levelFilePath;
   const bool setIsAGame = !set.empty() && HasSavedGameSignature(ReadBytes(set));
+  const bool setHeldOpen = std::any_of(m_levels.begin(), m_levels.end(), [&](const PendingLevel& l) { return l.path.string() == set; });
   for (const ModalRecord& m : m_bench.ws.modals) {
     if (m.kind != ModalAnswer::Kind::Message || (m.type & MB_ICONMASK) != MB_ICONSTOP) continue;
     if (setIsAGame && m.text.starts_with(set + " 已损坏，或者不是关卡文件")) continue;
+    if (setHeldOpen && m.text == set + " 正被使用，无法访问。") continue;
     return Fail(SoakFault::ErrorMessage, m.caption + ": " + m.text);
   }
   return {};
+}
+
+// The four mode flags make one of the view's modes.
+SoakFailure SoakSession::CheckModes() {
+  const ModeFlags m = m_bench.view().Modes();
+  if (ModeOf(m)) return {};
+  const auto flag = [](const char* name, bool on) { return std::string(name) + (on ? " on" : " off"); };
+  return Fail(SoakFault::Mode, "the mode flags make no mode: " + flag("playing", m.playing) + ", " + flag("replay", m.replay) +
+                                   ", " + flag("automatic replay", m.autoPlay) + ", " + flag("editor", m.editing));
 }
 
 void SoakSession::NoteWritten(const std::filesystem::path& path) {
@@ -252,6 +280,10 @@ SoakFailure SoakSession::CheckLevelSaves() {
   for (const PendingLevel& level : m_levels) {
     NoteWritten(level.path);
     const std::vector<std::uint8_t> bytes = ReadBytes(level.path);
+    // Warned that the limit is below the checked level's shortest solution, the player may keep the file.
+    const bool warned = std::any_of(m_bench.ws.modals.begin(), m_bench.ws.modals.end(),
+                                    [](const ModalRecord& m) { return m.caption == "保存关"; });
+    if (warned && bytes.size() == level.lengthBefore) continue;
     if (bytes.size() != level.lengthBefore + LEVEL_RECORD_BYTES)
       return Fail(SoakFault::LevelSet, level.path.filename().string() + " grew from " + std::to_string(level.lengthBefore) +
                                            " to " + std::to_string(bytes.size()) + " bytes, not by one record");
@@ -278,6 +310,7 @@ SoakFailure SoakSession::ReopenSaves() {
     b.ws.modals.clear();
     b.ws.QueueAnswer(ChooseFile(save.path));
     b.Command(ID_FILE_OPEN);
+    m_limitUntested = true;
     if (SoakFailure f = CheckMessages()) return Fail(SoakFault::RoundTrip, "reopening " + name + ": " + f.what);
     const CVekView& v = b.view();
     const SavedGame& e = save.expected;
@@ -291,13 +324,11 @@ SoakFailure SoakSession::ReopenSaves() {
     if (now.sound != e.sound) return differs("sound setting");
     if (now.history != e.history) return differs("history");
     if (v.m_bReplay != e.solution) return differs("mode");
-    // The editor's board holds its paint and its cursor, not a man, and its undo may no longer fit the
-    // board: what reopens from it is checked as play.
-    if (!save.fromEditor) {
-      if (!e.solution && v.m_bCanUndo != (e.canUndo && e.HistoryTop() > 3)) return differs("undo offer");
-      if (now.board != e.board) return differs("board:\n" + BoardPicture(now.board) + "saved from\n" + BoardPicture(e.board));
-      if (now.manX != e.manX || now.manY != e.manY) return differs("man");
-    }
+    // The editor's undo may no longer fit its paint: the game keeps it only where it does, and what an
+    // undo then does is checked as play.
+    if (!save.fromEditor && !e.solution && v.m_bCanUndo != (e.canUndo && e.HistoryTop() > 3)) return differs("undo offer");
+    if (now.board != e.board) return differs("board:\n" + BoardPicture(now.board) + "saved from\n" + BoardPicture(e.board));
+    if (now.manX != e.manX || now.manY != e.manY) return differs("man");
     m_hasBaseline = false;
   }
   return {};
@@ -315,8 +346,9 @@ SoakFailure SoakSession::TakeBaseline() {
     return Fail(SoakFault::Man, "the man is at " + Cell(v.m_manX, v.m_manY) + " but not drawn there\n" + m_bench.Board());
   m_crates = Count(v.m_board, IsCrate);
   m_goals = v.m_goalMap;
-  m_goalsAgree = FirstCellOffItsGoal(v) < 0;
-  m_stepsWithinLimit = v.m_steps <= g_stepLimit + 1;
+  m_goalsAgree = FirstCellOffItsGoal(v) < 0 && UndoFitsGoalMap(v);
+  // A game opened past its limit takes one step more before its restart.
+  m_stepBound = std::max(g_stepLimit + 1, v.m_steps + (m_limitUntested ? 1 : 0));
   return {};
 }
 
@@ -328,6 +360,13 @@ SoakFailure SoakSession::CheckBoard(bool tickDriven) {
       if (!IsTileCode((*grid)[static_cast<std::size_t>(i)]))
         return Fail(SoakFault::TileCode, std::string(name) + " cell " + Cell(i / BOARD_ROWS, i % BOARD_ROWS) + " holds code " +
                                              std::to_string((*grid)[static_cast<std::size_t>(i)]));
+  // The solver help marks crates only, and only in play.
+  std::vector<int> marked = v.m_deadMarks;
+  if (v.m_hintMark.crate >= 0) marked.push_back(v.m_hintMark.crate);
+  for (int cell : marked)
+    if (v.m_bReplay || v.m_bEditMode || !IsCrate(v.m_board[static_cast<std::size_t>(cell)]))
+      return Fail(SoakFault::Crates, "a help mark on " + Cell(cell / BOARD_ROWS, cell % BOARD_ROWS) + ", which holds " +
+                                         std::to_string(v.m_board[static_cast<std::size_t>(cell)]) + "\n" + m_bench.Board());
 
   if (v.m_bReplay) {
     if (v.m_steps < 0 || v.m_steps > g_replaySteps)
@@ -369,15 +408,25 @@ SoakFailure SoakSession::CheckBoard(bool tickDriven) {
 
 SoakFailure SoakSession::CheckSteps() {
   const CVekView& v = m_bench.view();
-  if (v.m_steps < 0 || (m_stepsWithinLimit && v.m_steps > g_stepLimit + 1))
-    return Fail(SoakFault::Steps, "step count " + std::to_string(v.m_steps) + " outside 0.." + std::to_string(g_stepLimit + 1));
-  if (v.m_steps > g_stepLimit && !v.m_bOverLimit)
+  if (v.m_steps < 0 || v.m_steps > m_stepBound)
+    return Fail(SoakFault::Steps, "step count " + std::to_string(v.m_steps) + " outside 0.." + std::to_string(m_stepBound));
+  if (v.m_steps > g_stepLimit && !v.m_bOverLimit && !m_limitUntested)
     return Fail(SoakFault::Steps, "step count " + std::to_string(v.m_steps) + " past the limit " + std::to_string(g_stepLimit) +
                                       " and no restart pending");
   if (g_historyTop != 3 * (v.m_steps + 1))
     return Fail(SoakFault::History, "history top " + std::to_string(g_historyTop) + " at step " + std::to_string(v.m_steps));
   return {};
 }
+
+namespace {
+// The hint's crate and arrow and the dead push's crates are drawn over their cells on the window.
+bool HelpMarkIsOver(const CVekView& v, int cell) {
+  if (std::find(v.m_deadMarks.begin(), v.m_deadMarks.end(), cell) != v.m_deadMarks.end()) return true;
+  if (v.m_hintMark.crate < 0) return false;
+  static constexpr int kStep[] = {-BOARD_ROWS, -1, BOARD_ROWS, 1};
+  return cell == v.m_hintMark.crate || cell == v.m_hintMark.crate + kStep[static_cast<int>(v.m_hintMark.direction)];
+}
+}  // namespace
 
 SoakFailure SoakSession::CheckPixels() {
   const CVekView& v = m_bench.view();
@@ -386,6 +435,7 @@ SoakFailure SoakSession::CheckPixels() {
   for (int x = 0; x < BOARD_COLUMNS; ++x)
     for (int y = 0; y < BOARD_ROWS; ++y) {
       if (v.m_bEditMode && x == v.m_manX && y == v.m_manY) continue;  // the cursor's square is drawn over it
+      if (HelpMarkIsOver(v, CellIndex(x, y))) continue;
       const TileCode tile = v.m_board[CellIndex(x, y)];
       if (!CellShows(window, x, y, TilePictures()[static_cast<std::size_t>(tile)]))
         return Fail(SoakFault::Pixels, "after a tick the window shows tile " + std::to_string(TileShown(window, x, y)) + " at " +

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "files/saved_game_format.h"
+#include "formats/saved_game_format.h"
 #include "tests/soak/actions.h"
 #include "tests/support/bench.h"
 
 // What broke, by kind: the shrinker keeps a shorter sequence only when it breaks the same way.
-enum class SoakFault { None, ErrorMessage, TileCode, Man, Crates, Goals, Steps, History, Pixels, RoundTrip, LevelSet, Replay };
+enum class SoakFault { None, ErrorMessage, TileCode, Man, Crates, Goals, Steps, History, Pixels, RoundTrip, LevelSet, Replay, Mode };
 const char* SoakFaultName(SoakFault fault);
 
 struct SoakFailure {
@@ -52,6 +52,7 @@ class SoakSession {
   void NoteSave(const ModalRecord& shown, const std::filesystem::path& path);
   SoakFailure Perform(const SoakAction& action);
   SoakFailure CheckMessages();
+  SoakFailure CheckModes();
   SoakFailure CheckBoard(bool tickDriven);
   SoakFailure CheckPixels();
   SoakFailure CheckLevelSaves();
@@ -78,5 +79,8 @@ class SoakSession {
   int m_crates = 0;
   BoardGrid m_goals{};
   bool m_goalsAgree = true;        // the board fitted the goal map
-  bool m_stepsWithinLimit = true;  // the count was at most the limit + 1 (a file may carry more)
+  std::int32_t m_stepBound = 0;  // the most steps the level may count: one past the limit or past a file's count
+  // A game was opened and no arrow has reached play since: its count may stand past the limit with no
+  // restart pending, until a step or a blocked key tests it.
+  bool m_limitUntested = false;
 };

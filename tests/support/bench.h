@@ -13,7 +13,7 @@
 #include "platform/headless/headless_window_system.h"
 #include "play/vek_view.h"
 #include "shell/main_frame.h"
-#include "shell/resource_ids.h"
+#include "play/resource_ids.h"
 #include "shell/vek_app.h"
 
 // Puts every global of the game back to its start-up state.

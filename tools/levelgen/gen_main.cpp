@@ -5,7 +5,6 @@
 #include "board.hpp"
 #include "layout.hpp"
 #include "meters.hpp"
-#include "search.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -22,6 +21,9 @@
 using namespace vekgen;
 
 namespace {
+
+// The crates and limits of the levels, from the input file.
+LevelTable levelTable;
 
 struct Options {
     uint64_t seed = 1;
@@ -97,7 +99,7 @@ int floorWanted(int k, int limit) {
     return std::clamp(8 + 2 * k + l / 7 + (limit - l) / 10, 14, 92);
 }
 
-bool longLevel(int level) { return kLimits[level - 1] >= 60 * kCrates[level - 1]; }
+bool longLevel(int level) { return levelTable.limits[level - 1] >= 60 * levelTable.crates[level - 1]; }
 
 int leadingWalk(const std::string& s) {
     int n = 0;
@@ -212,19 +214,20 @@ bool placeGoals(Rng& rng, const Mask& floor, const Mask& area, int k, Mask& goal
 Grid baseTiles(const Mask& floor, const Mask& goals) {
     Grid t = wrapWalls(floor);
     for (int i = 0; i < N; ++i)
-        if (goals[size_t(i)]) t[size_t(i)] = Goal;
+        if (goals[size_t(i)]) t[size_t(boardCell(i))] = TILE_GOAL;
     return t;
 }
 
+// The layout with crates and the man on the board cells the searches name.
 Grid withPieces(Grid t, const std::array<bool, N>& crate, int man) {
     for (int i = 0; i < N; ++i)
-        if (crate[size_t(i)]) t[size_t(i)] = t[size_t(i)] == Goal ? CrateOnGoal : Crate;
-    t[size_t(man)] = Man;
+        if (crate[size_t(i)]) t[size_t(i)] = t[size_t(i)] == TILE_GOAL ? TILE_CRATE_ON_GOAL : TILE_CRATE;
+    t[size_t(man)] = TILE_MAN_UP;
     return t;
 }
 
 // Exact levels with a generous limit also try haul layouts, after their ordinary attempts.
-bool haulLevel(int level) { return kCrates[level - 1] <= 8 && kLimits[level - 1] >= 50 * kCrates[level - 1]; }
+bool haulLevel(int level) { return levelTable.crates[level - 1] <= 8 && levelTable.limits[level - 1] >= 50 * levelTable.crates[level - 1]; }
 int haulAttempts(int level, int draws) { return haulLevel(level) ? draws : 0; }
 // Crowded hauls (seven or eight crates) also try each haul draw with a 4-wide start room, where the
 // man can get round every crate that arrives, and a store filled from its deep end. Their
@@ -276,7 +279,7 @@ bool makeShape(Rng& rng, int level, int attempt, int k, int limit, const Options
 Candidate exactAttempt(int level, int attempt, int draw, int haul, const Options& opt) {
     Candidate best;
     best.attempt = attempt;
-    int k = kCrates[level - 1], limit = kLimits[level - 1];
+    int k = levelTable.crates[level - 1], limit = levelTable.limits[level - 1];
     Rng rng(opt.seed * 1000003ull + uint64_t(level) * 7919ull + uint64_t(draw));
     Mask floor, goals;
     std::string recipe = haul == 0 ? "" : haul >= 3 ? "free-haul" : "haul";
@@ -326,21 +329,22 @@ Candidate exactAttempt(int level, int attempt, int draw, int haul, const Options
         std::vector<std::pair<int, int>> heap;
         for (size_t j = gr.from; j < gr.to; ++j) {
             const Node& n = nodes[idx[j]];
-            if (n.g < cost[n.man]) { cost[n.man] = n.g; via[n.man] = idx[j]; heap.push_back({-int(n.g), n.man}); }
+            if (n.g < cost[n.man]) { cost[n.man] = n.g; via[n.man] = idx[j]; heap.push_back({-int(n.g), canvasCell(n.man)}); }
         }
         std::make_heap(heap.begin(), heap.end());
         while (!heap.empty()) {
             std::pop_heap(heap.begin(), heap.end());
-            auto [negc, c] = heap.back();
+            auto [negc, at] = heap.back();
             heap.pop_back();
+            int c = boardCell(at);
             if (-negc != cost[size_t(c)]) continue;
-            for (int d : kDirs) {
+            for (int d : solver::kDirs) {
                 int n = c + d;
                 if (!geo.inner[size_t(n)] || crate[size_t(n)]) continue;
                 if (cost[size_t(c)] + 1 < cost[size_t(n)]) {
                     cost[size_t(n)] = cost[size_t(c)] + 1;
                     via[size_t(n)] = via[size_t(c)];
-                    heap.push_back({-cost[size_t(n)], n});
+                    heap.push_back({-cost[size_t(n)], canvasCell(n)});
                     std::push_heap(heap.begin(), heap.end());
                 }
             }
@@ -355,7 +359,7 @@ Candidate exactAttempt(int level, int attempt, int draw, int haul, const Options
         for (int c : geo.cells) {
             if (!crate[size_t(c)]) continue;
             if (geo.goal[size_t(c)]) { ++on; continue; }
-            for (int d : kDirs)
+            for (int d : solver::kDirs)
                 if (geo.goal[size_t(c + d)]) { ++adj; break; }
         }
         double pre = double(cost[size_t(bestS)]) / limit - 0.06 * adj - 0.04 * on;
@@ -382,7 +386,7 @@ Candidate exactAttempt(int level, int attempt, int draw, int haul, const Options
         c.score = scoreOf(level, c.m, int(c.solution.size()), limit, lb);
         int lead = leadingWalk(c.solution);
         if (lead > int(c.solution.size()) / 4) c.score -= 0.4 * (lead - int(c.solution.size()) / 4);
-        c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}).empty();
+        c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}, levelTable).empty();
         if (better(c, best) && !(c.ok && greedyRefuses(c.tiles, opt))) best = c;
     }
     return best;
@@ -440,7 +444,7 @@ bool reversePlay(Rng& rng, const Grid& base, const Tables& tb, const PlayParams&
             if (dist[size_t(c)] < 0 && !first) continue;
             if (crate[size_t(c)]) continue;
             for (int d = 0; d < 4; ++d) {
-                int b = c + kDirs[d], m = c - kDirs[d];
+                int b = c + solver::kDirs[d], m = c - solver::kDirs[d];
                 if (!crate[size_t(b)] || !g.inner[size_t(m)] || crate[size_t(m)]) continue;
                 int walk = first ? 0 : dist[size_t(c)];
                 int cost = walk + 1;
@@ -453,7 +457,7 @@ bool reversePlay(Rng& rng, const Grid& base, const Tables& tb, const PlayParams&
                 if (who == last) w *= d == lastDir ? 2.0 : 1.3;
                 if (g.goal[size_t(c)]) w *= 0.5;
                 else
-                    for (int e : kDirs)
+                    for (int e : solver::kDirs)
                         if (g.goal[size_t(c + e)] && !crate[size_t(c + e)]) { w *= 0.6; break; }
                 opts.push_back({c, d, cost, w});
                 total += w;
@@ -474,7 +478,7 @@ bool reversePlay(Rng& rng, const Grid& base, const Tables& tb, const PlayParams&
         size_t pick = 0;
         while (pick + 1 < opts.size() && r >= opts[pick].w) { r -= opts[pick].w; ++pick; }
         const Opt& o = opts[pick];
-        int b = o.c + kDirs[o.d], m = o.c - kDirs[o.d];
+        int b = o.c + solver::kDirs[o.d], m = o.c - solver::kDirs[o.d];
         std::string walk = first ? "" : walkPath(g, crate, man, o.c);
         int who = id[size_t(b)];
         crate[size_t(b)] = false;
@@ -482,7 +486,7 @@ bool reversePlay(Rng& rng, const Grid& base, const Tables& tb, const PlayParams&
         id[size_t(o.c)] = who;
         id[size_t(b)] = -1;
         man = m;
-        pieces.push_back(std::string(1, kPush[o.d]) + backwards(walk));
+        pieces.push_back(std::string(1, solver::kPush[o.d]) + backwards(walk));
         steps += int(pieces.back().size());
         if (!moved[size_t(who)]) { moved[size_t(who)] = 1; ++movedCount; }
         last = who;
@@ -527,7 +531,7 @@ int shortenSolution(int level, int limit, Candidate& c, size_t greedyStates, siz
     auto offer = [&](const std::string& s) {
         if (s.empty() || s.size() >= c.solution.size()) return;
         shortest = std::min(shortest, int(s.size()));
-        if (checkLevel({level, limit, s, true, c.tiles, {}}).empty()) c.solution = s, c.m = measure(c.tiles, s);
+        if (checkLevel({level, limit, s, true, c.tiles, {}}, levelTable).empty()) c.solution = s, c.m = measure(c.tiles, s);
     };
     offer(greedyShortest(c.tiles, greedyStates));
     for (int w : weights) {
@@ -540,7 +544,7 @@ int shortenSolution(int level, int limit, Candidate& c, size_t greedyStates, siz
 Candidate playAttempt(int level, int attempt, const Options& opt) {
     Candidate best;
     best.attempt = attempt;
-    int k = kCrates[level - 1], limit = kLimits[level - 1];
+    int k = levelTable.crates[level - 1], limit = levelTable.limits[level - 1];
     bool dense = level >= 97;
     Rng rng(opt.seed * 1000003ull + uint64_t(level) * 7919ull + uint64_t(attempt));
     Mask floor, goals;
@@ -574,7 +578,7 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         c.lower = lb;
         c.score = scoreOf(level, c.m, int(c.solution.size()), limit, lb) + (dense ? 30.0 : 120.0) * lb / std::max(1, c.m.pushes) -
                   slackPenalty(opt, int(c.solution.size()), limit);
-        c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}).empty();
+        c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}, levelTable).empty();
         found.push_back(c);
     }
     std::sort(found.begin(), found.end(), better);
@@ -585,8 +589,8 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         SolveResult r = solve(c.tiles, dense ? 200'000 : 400'000, int(c.solution.size()) - 1, 2);
         if (r.solved) {
             Metrics m = measure(c.tiles, r.solution);
-            LevelBlock lv{level, limit, r.solution, true, c.tiles, {}};
-            if (checkLevel(lv).empty()) { c.solution = r.solution; c.m = m; }
+            CatalogueLevel lv{level, limit, r.solution, true, c.tiles, {}};
+            if (checkLevel(lv, levelTable).empty()) { c.solution = r.solution; c.m = m; }
         }
         int shortest = opt.shorten ? shortenSolution(level, limit, c, 50'000, 300'000, {3}) : int(c.solution.size());
         SolveResult lbr = solve(c.tiles, 150'000, int(c.solution.size()), 1);
@@ -594,7 +598,7 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         if (lbr.solved && int(lbr.solution.size()) == int(c.solution.size())) c.exact = true;
         c.score = scoreOf(level, c.m, int(c.solution.size()), limit, crateMatchingBound(c.tiles)) +
                   (dense ? 30.0 : 120.0) * c.lower / std::max<int>(1, int(c.solution.size())) - slackPenalty(opt, int(c.solution.size()), limit);
-        c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}).empty() && !greedyRefuses(c.tiles, opt);
+        c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}, levelTable).empty() && !greedyRefuses(c.tiles, opt);
         if (opt.refuseShort && shortest < 0.35 * limit) c.ok = false;
         if (better(c, best)) best = c;
     }
@@ -641,10 +645,10 @@ std::string metricsLine(const Candidate& c, bool recipe) {
 
 // Adds the greedy figures (nearest score, then matching score) to every figures line written without them (it takes seconds per level,
 // so the levels share the threads).
-void addGreedyFigures(Catalogue& cat, int threads) {
-    std::vector<LevelBlock*> todo;
+void addGreedyFigures(CatalogueText& cat, int threads) {
+    std::vector<CatalogueLevel*> todo;
     for (auto& lv : cat.levels)
-        if (lv.hasGrid)
+        if (lv.hasLayout)
             for (auto& c : lv.comments)
                 if (c.rfind("; floor ", 0) == 0 && (c.find(" greedy ") == std::string::npos || c.find(" matching ") == std::string::npos)) todo.push_back(&lv);
     std::atomic<size_t> next{0};
@@ -652,9 +656,9 @@ void addGreedyFigures(Catalogue& cat, int threads) {
         for (size_t i; (i = next++) < todo.size();) {
             for (auto& c : todo[i]->comments) {
                 if (c.rfind("; floor ", 0) != 0) continue;
-                if (c.find(" greedy ") == std::string::npos) c += greedyFigure(greedyEffort(todo[i]->tiles, kGreedyFigureCap));
+                if (c.find(" greedy ") == std::string::npos) c += greedyFigure(greedyEffort(todo[i]->layout, kGreedyFigureCap));
                 if (c.find(" matching ") == std::string::npos)
-                    c += " matching " + figureOf(greedyLeast(todo[i]->tiles, Score::Matching, kGreedyFigureCap, 1));
+                    c += " matching " + figureOf(greedyLeast(todo[i]->layout, Score::Matching, kGreedyFigureCap, 1));
             }
         }
     };
@@ -665,17 +669,17 @@ void addGreedyFigures(Catalogue& cat, int threads) {
 
 // --shorten-only: the chosen levels of more than 8 crates keep their boards; weighted searches
 // with a larger cap and the greedy players look for shorter solutions.
-bool shortenKept(Catalogue& cat, const Options& opt, const std::string& out) {
-    std::vector<LevelBlock*> todo;
+bool shortenKept(CatalogueText& cat, const Options& opt, const std::string& out) {
+    std::vector<CatalogueLevel*> todo;
     for (auto& lv : cat.levels)
-        if (lv.hasGrid && opt.chosen[size_t(lv.number)] && kCrates[lv.number - 1] > 8) todo.push_back(&lv);
+        if (lv.hasLayout && opt.chosen[size_t(lv.number)] && levelTable.crates[lv.number - 1] > 8) todo.push_back(&lv);
     std::atomic<size_t> next{0};
     std::mutex mu;
     auto work = [&] {
         for (size_t i; (i = next++) < todo.size();) {
-            LevelBlock& lv = *todo[i];
+            CatalogueLevel& lv = *todo[i];
             Candidate c;
-            c.tiles = lv.tiles;
+            c.tiles = lv.layout;
             c.solution = lv.solution;
             for (auto& line : lv.comments) {
                 if (size_t at = line.find(" recipe "); at != std::string::npos) c.recipe = line.substr(at + 8, line.find(' ', at + 8) - at - 8);
@@ -696,29 +700,29 @@ bool shortenKept(Catalogue& cat, const Options& opt, const std::string& out) {
     for (int t = 0; t < opt.threads; ++t) pool.emplace_back(work);
     for (auto& t : pool) t.join();
     addGreedyFigures(cat, opt.threads);
-    if (!writeCatalogue(out, cat)) return false;
+    if (!WriteCatalogueFile(out, cat)) return false;
     std::fprintf(stderr, "wrote %s\n", out.c_str());
     return true;
 }
 
 // --kept-recipe NAME: the chosen levels keep everything; a figures line that names no recipe gets
 // NAME before its greedy figures (the runs that made those levels predate the names).
-bool nameKept(Catalogue& cat, const Options& opt, const std::string& out) {
+bool nameKept(CatalogueText& cat, const Options& opt, const std::string& out) {
     for (auto& lv : cat.levels)
-        if (lv.hasGrid && opt.chosen[size_t(lv.number)])
+        if (lv.hasLayout && opt.chosen[size_t(lv.number)])
             for (auto& c : lv.comments)
                 if (c.rfind("; floor ", 0) == 0 && c.find(" recipe ") == std::string::npos) {
                     size_t at = c.find(" greedy ");
                     c.insert(at == std::string::npos ? c.size() : at, " recipe " + opt.keptRecipe);
                 }
     addGreedyFigures(cat, opt.threads);
-    if (!writeCatalogue(out, cat)) return false;
+    if (!WriteCatalogueFile(out, cat)) return false;
     std::fprintf(stderr, "wrote %s\n", out.c_str());
     return true;
 }
 
 int defaultAttempts(int level) {
-    int k = kCrates[level - 1];
+    int k = levelTable.crates[level - 1];
     if (level >= 97) return 16;
     if (k <= 8 && longLevel(level)) return 18;
     return k <= 8 ? 12 : 10;
@@ -796,21 +800,24 @@ int main(int argc, char** argv) {
     if (!levelsGiven)
         for (int l = opt.from; l <= opt.to; ++l) opt.chosen[size_t(l)] = true;
     opt.chosen[0] = opt.chosen[1] = false;
-    Catalogue cat;
+    CatalogueText cat;
     std::string err;
-    if (!readCatalogue(in, cat, err)) { std::fprintf(stderr, "%s\n", err.c_str()); return 2; }
-    if (cat.levels.size() < 100 || !cat.levels[0].hasGrid) { std::fprintf(stderr, "%s: need 100 blocks and level 1's grid\n", in.c_str()); return 2; }
+    if (!ReadCatalogueFile(in, cat, err)) { std::fprintf(stderr, "%s\n", err.c_str()); return 2; }
+    if (cat.levels.size() < 100 || !cat.levels[0].hasLayout) { std::fprintf(stderr, "%s: need 100 blocks and level 1's grid\n", in.c_str()); return 2; }
+    levelTable = tableOf(cat);
+    for (int lv = 2; lv <= 100; ++lv)
+        if (opt.chosen[size_t(lv)] && levelTable.crates[lv - 1] == 0) { std::fprintf(stderr, "%s: level %d has no layout to count its crates\n", in.c_str(), lv); return 2; }
     auto t0 = std::chrono::steady_clock::now();
 
     // Level 1 is given; it only gets its optimal solution and figures.
     {
-        LevelBlock& l1 = cat.levels[0];
-        SolveResult r = solve(l1.tiles, 5'000'000, l1.limit, 1);
+        CatalogueLevel& l1 = cat.levels[0];
+        SolveResult r = solve(l1.layout, 5'000'000, l1.limit, 1);
         if (!r.solved) { std::fprintf(stderr, "level 1 has no solution within its limit\n"); return 1; }
         Candidate c;
         c.solution = r.solution;
         c.exact = true;
-        c.m = measure(l1.tiles, r.solution);
+        c.m = measure(l1.layout, r.solution);
         l1.solution = r.solution;
         l1.comments = {metricsLine(c, false)};
     }
@@ -833,7 +840,7 @@ int main(int argc, char** argv) {
             for (int a = 0; a < f; ++a) tasks.push_back({lv, base + f + a, base + a, 4});
     }
     std::stable_sort(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) {
-        auto cost = [](const Task& t) { int k = kCrates[t.level - 1]; return k <= 8 ? kLimits[t.level - 1] * k : 1000; };
+        auto cost = [](const Task& t) { int k = levelTable.crates[t.level - 1]; return k <= 8 ? levelTable.limits[t.level - 1] * k : 1000; };
         return cost(a) > cost(b);
     });
     std::map<int, std::vector<Candidate>> results;
@@ -843,7 +850,7 @@ int main(int argc, char** argv) {
     auto worker = [&] {
         for (size_t i; (i = next++) < tasks.size();) {
             const Task& t = tasks[i];
-            bool exact = kCrates[t.level - 1] <= 8 && t.level <= 96;
+            bool exact = levelTable.crates[t.level - 1] <= 8 && t.level <= 96;
             Candidate c = exact ? exactAttempt(t.level, t.attempt, t.draw, t.haul, opt) : playAttempt(t.level, t.attempt, opt);
             std::lock_guard<std::mutex> lock(mu);
             results[t.level].push_back(c);
@@ -886,11 +893,11 @@ int main(int argc, char** argv) {
         return 0;
     };
     for (auto& lv : cat.levels)
-        if (lv.hasGrid && !opt.chosen[size_t(lv.number)]) {
+        if (lv.hasLayout && !opt.chosen[size_t(lv.number)]) {
             std::string recipe;
             for (auto& line : lv.comments)
                 if (size_t at = line.find(" recipe "); at != std::string::npos) recipe = line.substr(at + 8, line.find(' ', at + 8) - at - 8);
-            take(lv.tiles, lv.number, recipe);
+            take(lv.layout, lv.number, recipe);
         }
     int failures = 0;
     std::vector<int> pickOrder;
@@ -913,21 +920,21 @@ int main(int argc, char** argv) {
             for (auto& c : cs)
                 if (c.ok && !alike(c)) { pick = &c; break; }
         }
-        LevelBlock& b = cat.levels[size_t(lv - 1)];
+        CatalogueLevel& b = cat.levels[size_t(lv - 1)];
         if (!pick) {
             std::fprintf(stderr, "level %d: no acceptable candidate\n", lv);
             ++failures;
             continue;
         }
         take(pick->tiles, lv, pick->recipe);
-        b.tiles = pick->tiles;
-        b.hasGrid = true;
+        b.layout = pick->tiles;
+        b.hasLayout = true;
         b.solution = pick->solution;
         b.comments = {metricsLine(*pick, opt.recipes)};
         std::fprintf(stderr, "level %3d: %s  (score %.1f, attempt %d)\n", lv, b.comments[0].c_str() + 2, pick->score, pick->attempt);
     }
     addGreedyFigures(cat, opt.threads);
-    if (!writeCatalogue(out, cat)) { std::fprintf(stderr, "cannot write %s\n", out.c_str()); return 1; }
+    if (!WriteCatalogueFile(out, cat)) { std::fprintf(stderr, "cannot write %s\n", out.c_str()); return 1; }
     std::fprintf(stderr, "wrote %s in %.0fs\n", out.c_str(),
                  std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     return failures == 0 ? 0 : 1;

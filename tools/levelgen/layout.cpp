@@ -787,12 +787,13 @@ bool roughen(Rng& rng, Mask& floor, const Mask& goals, double maxShare, int maxC
 Grid wrapWalls(const Mask& floor) {
     Grid t{};
     for (int i = 0; i < N; ++i) {
-        if (floor[i]) { t[i] = Floor; continue; }
         int x = i % W, y = i / W;
+        TileCode& tile = t[size_t(boardCell(i))];
+        if (floor[i]) { tile = TILE_FLOOR; continue; }
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
                 int nx = x + dx, ny = y + dy;
-                if (nx >= 0 && ny >= 0 && nx < W && ny < H && floor[ny * W + nx]) t[i] = Wall;
+                if (nx >= 0 && ny >= 0 && nx < W && ny < H && floor[ny * W + nx]) tile = TILE_WALL;
             }
     }
     return t;

@@ -8,6 +8,18 @@
 
 namespace vekgen {
 
+// The canvas the shapes are carved on: cells row by row, as the carving's random draws walk them.
+// A finished layout goes onto the game's board through wrapWalls and boardCell.
+constexpr int W = BOARD_COLUMNS;
+constexpr int H = BOARD_ROWS;
+constexpr int N = W * H;
+// Canvas steps in the order of the letters "udlr".
+constexpr int kDirs[4] = {-W, W, -1, 1};
+// The board cell of a canvas cell.
+constexpr int boardCell(int canvasCell) { return CellIndex(canvasCell % W, canvasCell / W); }
+// The canvas cell of a board cell: its place in reading order.
+constexpr int canvasCell(int boardCell) { return (boardCell % BOARD_ROWS) * W + boardCell / BOARD_ROWS; }
+
 // Small deterministic generator, so a seed gives the same catalogue on every machine.
 struct Rng {
     uint64_t s;
@@ -58,7 +70,7 @@ bool carveStore(Rng& rng, int k, int plans, Mask& floor, Mask& goals);
 // wide, walls either side of a cell make a passage. Returns whether the share was reached.
 bool roughen(Rng& rng, Mask& floor, const Mask& goals, double maxShare, int maxCells);
 
-// Floor cells become tile 2, their eight neighbours walls, the rest outside.
+// The board of a carving: floor cells become floor, their eight neighbours walls, the rest outside.
 Grid wrapWalls(const Mask& floor);
 
 int countCells(const Mask& m);

@@ -6,6 +6,12 @@
 
 namespace vekgen {
 
+using solver::N;
+using solver::goalKey;
+using solver::kDirs;
+using solver::keyOf;
+using solver::kPush;
+
 const char* scoreName(Score s) { return s == Score::Nearest ? "nearest" : "matching"; }
 
 namespace {
@@ -149,7 +155,7 @@ size_t greedyPlay(const Grid& tiles, Score score, Ties ties, size_t cap, int str
             }
             return expanded;
         }
-        if (expanded++ >= cap) return cap + 1;
+        if (expanded++ >= cap || table.nodes.size() >= NodeTable::kMostNodes) return cap + 1;
         unpack(g, n.key, crate);
         region(n.man);
         std::array<bool, N> reach = seen;
@@ -226,7 +232,8 @@ double floorDifference(const FloorMap& a, const FloorMap& b) {
         std::vector<std::pair<int, int>> p;
         for (int i = 0; i < N; ++i)
             if (f[size_t(i)]) {
-                int u = sym & 1 ? -(i % W) : i % W, v = sym & 2 ? -(i / W) : i / W;
+                int x = i / BOARD_ROWS, y = i % BOARD_ROWS;  // the game's cells run column by column
+                int u = sym & 1 ? -x : x, v = sym & 2 ? -y : y;
                 if (sym & 4) std::swap(u, v);
                 p.push_back({u, v});
             }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "board.hpp"
-#include "search.hpp"
 
 #include <cstddef>
 #include <string>
@@ -33,7 +32,7 @@ std::string greedyShortest(const Grid& tiles, size_t cap);
 // The floor the man can reach (crates and goals stand on floor), and the share of the smaller
 // of two such floors by which they differ at their closest under the eight mirrors and quarter
 // turns and every shift: cells in one and not the other over the smaller floor's cells.
-using FloorMap = std::array<bool, N>;
+using FloorMap = solver::Cells;
 FloorMap reachableFloor(const Grid& tiles);
 double floorDifference(const FloorMap& a, const FloorMap& b);
 
@@ -49,6 +48,6 @@ struct MetersOptions {
     size_t cap = 200'000;
     int randomOrders = 1, firstOrder = 0;
 };
-int metersReport(const Catalogue& cat, const MetersOptions& opt);
+int metersReport(const CatalogueText& cat, const MetersOptions& opt);
 
 }  // namespace vekgen

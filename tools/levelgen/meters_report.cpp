@@ -17,35 +17,35 @@ T median(std::vector<T> v) {
 
 }  // namespace
 
-int metersReport(const Catalogue& cat, const MetersOptions& opt) {
+int metersReport(const CatalogueText& cat, const MetersOptions& opt) {
     struct Row { size_t e[2][3]{}; size_t least[2]{}; int greedySteps = 0; int closest = 0; double diff = 9; };
     const size_t n = cat.levels.size();
     std::vector<Row> rows(n);
     std::vector<FloorMap> floors(n);
     for (size_t i = 0; i < n; ++i)
-        if (cat.levels[i].hasGrid) floors[i] = reachableFloor(cat.levels[i].tiles);
+        if (cat.levels[i].hasLayout) floors[i] = reachableFloor(cat.levels[i].layout);
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i; (i = next++) < n;) {
-            const LevelBlock& lv = cat.levels[i];
-            if (!lv.hasGrid) continue;
+            const CatalogueLevel& lv = cat.levels[i];
+            if (!lv.hasLayout) continue;
             Row& r = rows[i];
             for (size_t j = 0; j < n; ++j) {
-                if (j == i || !cat.levels[j].hasGrid) continue;
+                if (j == i || !cat.levels[j].hasLayout) continue;
                 double d = floorDifference(floors[i], floors[j]);
                 if (d < r.diff) r.diff = d, r.closest = cat.levels[j].number;
             }
             if (!opt.chosen[size_t(lv.number)]) continue;
             for (int s = 0; s < 2; ++s) {
                 Score sc = s == 0 ? Score::Nearest : Score::Matching;
-                r.e[s][0] = greedyPlay(lv.tiles, sc, Ties::FirstIn, opt.cap);
-                r.e[s][1] = greedyPlay(lv.tiles, sc, Ties::LastIn, opt.cap);
+                r.e[s][0] = greedyPlay(lv.layout, sc, Ties::FirstIn, opt.cap);
+                r.e[s][1] = greedyPlay(lv.layout, sc, Ties::LastIn, opt.cap);
                 r.e[s][2] = opt.cap + 1;
                 for (int o = opt.firstOrder; o < opt.firstOrder + opt.randomOrders; ++o)
-                    r.e[s][2] = std::min(r.e[s][2], greedyPlay(lv.tiles, sc, Ties::Random, opt.cap, o));
+                    r.e[s][2] = std::min(r.e[s][2], greedyPlay(lv.layout, sc, Ties::Random, opt.cap, o));
                 r.least[s] = std::min({r.e[s][0], r.e[s][1], r.e[s][2]});
             }
-            r.greedySteps = int(greedyShortest(lv.tiles, opt.cap).size());
+            r.greedySteps = int(greedyShortest(lv.layout, opt.cap).size());
         }
     };
     std::vector<std::thread> pool;
@@ -56,8 +56,8 @@ int metersReport(const Catalogue& cat, const MetersOptions& opt) {
     int under35 = 0, over90 = 0, walked[2] = {0, 0}, alike = 0;
     std::vector<size_t> block[2][5];
     for (size_t i = 0; i < n; ++i) {
-        const LevelBlock& lv = cat.levels[i];
-        if (!lv.hasGrid) continue;
+        const CatalogueLevel& lv = cat.levels[i];
+        if (!lv.hasLayout) continue;
         const Row& r = rows[i];
         double ratio = double(lv.solution.size()) / lv.limit;
         ratios.push_back(ratio);

@@ -16,7 +16,6 @@
 //                                              a K past the generator's --final-orders gives orders it never saw)
 #include "board.hpp"
 #include "meters.hpp"
-#include "search.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -33,7 +32,8 @@ using namespace vekgen;
 
 namespace {
 
-int check(const Catalogue& cat) {
+int check(const CatalogueText& cat) {
+    const LevelTable table = tableOf(cat);
     int problems = 0;
     std::map<std::string, int> seen;
     std::vector<double> ratios;
@@ -42,21 +42,21 @@ int check(const Catalogue& cat) {
         ++problems;
     }
     for (size_t i = 0; i < cat.levels.size(); ++i) {
-        const LevelBlock& lv = cat.levels[i];
+        const CatalogueLevel& lv = cat.levels[i];
         if (lv.number != int(i) + 1) {
             std::printf("block %zu is numbered %d\n", i + 1, lv.number);
             ++problems;
         }
-        auto bad = checkLevel(lv);
-        if (lv.hasGrid) {
-            std::string c = canonicalShape(lv.tiles);
+        auto bad = checkLevel(lv, table);
+        if (lv.hasLayout) {
+            std::string c = canonicalShape(lv.layout);
             auto it = seen.find(c);
             if (it != seen.end()) bad.push_back("same room shape as level " + std::to_string(it->second));
             else seen[c] = lv.number;
             for (size_t j = 0; j < i && it == seen.end(); ++j) {
-                const LevelBlock& other = cat.levels[j];
-                if (!other.hasGrid) continue;
-                int d = roomDifference(lv.tiles, other.tiles), m = std::min(openCells(lv.tiles), openCells(other.tiles));
+                const CatalogueLevel& other = cat.levels[j];
+                if (!other.hasLayout) continue;
+                int d = roomDifference(lv.layout, other.layout), m = std::min(openCells(lv.layout), openCells(other.layout));
                 if (100 * d < kAlikePercent * m)
                     bad.push_back("room like level " + std::to_string(other.number) + "'s (differs in " + std::to_string(d) + " of " +
                                   std::to_string(m) + " cells)");
@@ -65,8 +65,8 @@ int check(const Catalogue& cat) {
         std::string metric;
         for (auto& c : lv.comments)
             if (c.find("floor") != std::string::npos) metric = c;
-        if (lv.hasGrid && !lv.solution.empty()) {
-            Metrics m = measure(lv.tiles, lv.solution);
+        if (lv.hasLayout && !lv.solution.empty()) {
+            Metrics m = measure(lv.layout, lv.solution);
             std::printf("level %3d limit %4d floor %3d crates %2d steps %4d (%.2f) pushes %3d moved %2d box-changes %3d near-goal %d\n",
                         lv.number, lv.limit, m.floor, m.crates, m.steps, double(m.steps) / lv.limit, m.pushes, m.moved,
                         m.boxChanges, m.adjacent);
@@ -98,10 +98,10 @@ struct Measured {
     bool replayed = false;  // the optimal solution replays and solves within the limit
 };
 
-bool replays(const LevelBlock& lv, const std::string& sol) {
+bool replays(const CatalogueLevel& lv, const std::string& sol) {
     if (int(sol.size()) > lv.limit) return false;
-    Geometry g(lv.tiles);
-    Position p = startPosition(lv.tiles);
+    Geometry g(lv.layout);
+    Position p = startPosition(lv.layout);
     for (size_t i = 0; i < sol.size(); ++i)
         if (!playLetter(g, p, sol[i]) || (isSolved(g, p) != (i + 1 == sol.size()))) return false;
     return !sol.empty();
@@ -114,28 +114,29 @@ double since(std::chrono::steady_clock::time_point t) {
 // Levels of up to 8 crates: the optimum comes from the backward search (walks and pulls from the
 // solved set, stopped once the start is settled); the forward A* with a smaller cap cross-checks
 // it where it gets through. Bigger levels: forward A*, then weighted A* for a best solution.
-int measureAll(const Catalogue& cat, const std::vector<bool>& chosen, int threads, size_t nodeCap, size_t backCap, size_t crossCap) {
-    std::vector<const LevelBlock*> todo;
+int measureAll(const CatalogueText& cat, const std::vector<bool>& chosen, int threads, size_t nodeCap, size_t backCap, size_t crossCap) {
+    const LevelTable table = tableOf(cat);
+    std::vector<const CatalogueLevel*> todo;
     for (auto& lv : cat.levels)
-        if (lv.number >= 1 && lv.number <= 100 && chosen[size_t(lv.number)] && lv.hasGrid) todo.push_back(&lv);
+        if (lv.number >= 1 && lv.number <= 100 && chosen[size_t(lv.number)] && lv.hasLayout) todo.push_back(&lv);
     // Big searches first so the pool finishes together.
-    std::stable_sort(todo.begin(), todo.end(), [](auto* a, auto* b) { return a->limit * kCrates[a->number - 1] > b->limit * kCrates[b->number - 1]; });
+    std::stable_sort(todo.begin(), todo.end(), [&](auto* a, auto* b) { return a->limit * table.crates[a->number - 1] > b->limit * table.crates[b->number - 1]; });
     std::vector<Measured> out(todo.size());
     std::atomic<size_t> next{0};
     std::mutex io;
     auto t0 = std::chrono::steady_clock::now();
     auto work = [&] {
         for (size_t i; (i = next++) < todo.size();) {
-            const LevelBlock& lv = *todo[i];
+            const CatalogueLevel& lv = *todo[i];
             Measured m;
             m.level = lv.number;
             m.limit = lv.limit;
-            m.crates = kCrates[lv.number - 1];
+            m.crates = table.crates[lv.number - 1];
             m.stored = int(lv.solution.size());
             auto s0 = std::chrono::steady_clock::now();
             bool exact = m.crates <= 8;
             if (exact) {
-                SolveResult r = solveBack(lv.tiles, backCap, lv.limit);
+                SolveResult r = solveBack(lv.layout, backCap, lv.limit);
                 m.nodes = r.nodes;
                 m.lower = r.lowerBound;
                 if (r.solved) {
@@ -145,18 +146,18 @@ int measureAll(const Catalogue& cat, const std::vector<bool>& chosen, int thread
                 m.seconds = since(s0);
                 if (crossCap > 0) {
                     auto f0 = std::chrono::steady_clock::now();
-                    SolveResult f = solve(lv.tiles, crossCap, lv.limit, 1);
+                    SolveResult f = solve(lv.layout, crossCap, lv.limit, 1);
                     m.fwdNodes = f.nodes;
                     m.fwdLower = f.lowerBound;
                     if (f.solved) m.fwdOpt = int(f.solution.size());
                     m.fwdSeconds = since(f0);
                 }
             } else {
-                SolveResult r = solve(lv.tiles, nodeCap, lv.limit, 1);
+                SolveResult r = solve(lv.layout, nodeCap, lv.limit, 1);
                 if (r.solved) { m.opt = int(r.solution.size()); m.best = m.opt; m.lower = m.opt; }
                 else {
                     m.lower = r.lowerBound;
-                    SolveResult w = solve(lv.tiles, nodeCap, lv.limit, 3);
+                    SolveResult w = solve(lv.layout, nodeCap, lv.limit, 3);
                     if (w.solved) m.best = int(w.solution.size());
                     if (m.stored > 0 && (m.best < 0 || m.stored < m.best)) m.best = m.stored;
                 }
@@ -218,24 +219,24 @@ int measureAll(const Catalogue& cat, const std::vector<bool>& chosen, int thread
 }
 
 // The greedy meter per level and the median effort of each block of 20 levels.
-int greedyAll(const Catalogue& cat, const std::vector<bool>& chosen, int threads, size_t cap, int randomOrders, int firstOrder) {
+int greedyAll(const CatalogueText& cat, const std::vector<bool>& chosen, int threads, size_t cap, int randomOrders, int firstOrder) {
     struct Row { size_t e[3] = {0, 0, 0}; double square = 0; int pillars = 0; double seconds = 0; };
     std::vector<Row> rows(cat.levels.size());
     std::vector<size_t> todo;
     for (size_t i = 0; i < cat.levels.size(); ++i)
-        if (cat.levels[i].hasGrid && chosen[size_t(cat.levels[i].number)]) todo.push_back(i);
+        if (cat.levels[i].hasLayout && chosen[size_t(cat.levels[i].number)]) todo.push_back(i);
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t j; (j = next++) < todo.size();) {
-            const LevelBlock& lv = cat.levels[todo[j]];
+            const CatalogueLevel& lv = cat.levels[todo[j]];
             auto s0 = std::chrono::steady_clock::now();
             Row& r = rows[todo[j]];
-            r.e[0] = greedyExpansions(lv.tiles, Ties::FirstIn, cap);
-            r.e[1] = greedyExpansions(lv.tiles, Ties::LastIn, cap);
+            r.e[0] = greedyExpansions(lv.layout, Ties::FirstIn, cap);
+            r.e[1] = greedyExpansions(lv.layout, Ties::LastIn, cap);
             r.e[2] = cap + 1;  // the least over the random orders
-            for (int s = firstOrder; s < firstOrder + randomOrders; ++s) r.e[2] = std::min(r.e[2], greedyExpansions(lv.tiles, Ties::Random, cap, s));
-            r.square = openSquareShare(lv.tiles);
-            r.pillars = pillarCount(lv.tiles);
+            for (int s = firstOrder; s < firstOrder + randomOrders; ++s) r.e[2] = std::min(r.e[2], greedyExpansions(lv.layout, Ties::Random, cap, s));
+            r.square = openSquareShare(lv.layout);
+            r.pillars = pillarCount(lv.layout);
             r.seconds = since(s0);
         }
     };
@@ -318,16 +319,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: vek-solver --check FILE | --measure FILE [--levels 1-60,75] [--threads N] [--nodes M] [--back-nodes M] [--cross-nodes M] | --solve FILE --level N | --greedy FILE [--levels L] [--greedy-cap M] [--random-orders R] [--first-order K]\n");
         return 2;
     }
-    Catalogue cat;
+    CatalogueText cat;
     std::string err;
-    if (!readCatalogue(file, cat, err)) { std::fprintf(stderr, "%s\n", err.c_str()); return 2; }
+    if (!ReadCatalogueFile(file, cat, err)) { std::fprintf(stderr, "%s\n", err.c_str()); return 2; }
     if (mode == "--check") return check(cat);
     if (mode == "--meters") return metersReport(cat, {chosen, threads, greedyCap, randomOrders, firstOrder});
     if (mode == "--greedy") return greedyAll(cat, chosen, threads, greedyCap, randomOrders, firstOrder);
     if (mode == "--measure") return measureAll(cat, chosen, threads, nodeCap, backCap, crossCap);
     for (auto& lv : cat.levels)
-        if (lv.number == level && lv.hasGrid) {
-            SolveResult r = solve(lv.tiles, nodeCap, lv.limit, 1);
+        if (lv.number == level && lv.hasLayout) {
+            SolveResult r = solve(lv.layout, nodeCap, lv.limit, 1);
             if (!r.solved) { std::printf("no solution found (lower bound %d)\n", r.lowerBound); return 1; }
             std::printf("%zu %s\n", r.solution.size(), r.solution.c_str());
             return 0;

@@ -1,65 +1,60 @@
 #include "tools/levels/proof.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <optional>
 
 #include "board/history.h"
-#include "search.hpp"
+#include "board/rules.h"
+#include "solver/solver.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
+// The most nodes the solver keeps for one level (about half a gigabyte).
+constexpr std::size_t MOST_NODES = 12'000'000;
 
-// The solver's first node cap, and its largest (about half a gigabyte of nodes).
-constexpr double FIRST_NODES = 20000;
-constexpr double MOST_NODES = 12e6;
-
-vekgen::Grid SolverGrid(const BoardGrid& layout) {
-  vekgen::Grid grid{};
-  for (int x = 0; x < BOARD_COLUMNS; ++x)
-    for (int y = 0; y < BOARD_ROWS; ++y)
-      grid[static_cast<std::size_t>(y * vekgen::W + x)] = static_cast<std::uint8_t>(layout[static_cast<std::size_t>(CellIndex(x, y))]);
-  return grid;
-}
-
-double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
-
-// The solver stops at a node cap, not a clock: it runs with caps that grow as far as `seconds`
-// allow, judged by how fast the last run went. The last run's result.
-vekgen::SolveResult SearchFor(const vekgen::Grid& grid, int maxSteps, double seconds) {
-  const Clock::time_point start = Clock::now();
-  double nodes = FIRST_NODES;
-  for (;;) {
-    const Clock::time_point runStart = Clock::now();
-    const vekgen::SolveResult result = vekgen::solve(grid, static_cast<std::size_t>(nodes), maxSteps);
-    if (result.solved || !result.exhausted) return result;
-    const double runSeconds = std::max(SecondsSince(runStart), 1e-4);
-    const double affordable = nodes / runSeconds * (seconds - SecondsSince(start)) * 0.8;
-    const double next = std::min({nodes * 8, affordable, MOST_NODES});
-    if (next <= nodes) return result;
-    nodes = next;
+std::optional<StepDirection> DirectionOf(char letter) {
+  switch (std::tolower(static_cast<unsigned char>(letter))) {
+    case 'l': return StepDirection::Left;
+    case 'u': return StepDirection::Up;
+    case 'r': return StepDirection::Right;
+    case 'd': return StepDirection::Down;
+    default: return std::nullopt;
   }
-}
-
-// True when the moves solve the level within `maxSteps`, each a step the rules allow.
-bool Solves(const vekgen::Grid& grid, const std::string& moves, int maxSteps) {
-  const vekgen::Geometry geometry(grid);
-  vekgen::Position position = vekgen::startPosition(grid);
-  for (char letter : moves)
-    if (!vekgen::playLetter(geometry, position, letter)) return false;
-  return static_cast<int>(moves.size()) <= maxSteps && vekgen::isSolved(geometry, position);
 }
 }  // namespace
 
+// Played by the game's own step on the game's board, as its keys play.
+bool SolutionSolves(const BoardGrid& layout, std::string_view moves, int maxSteps) {
+  if (static_cast<int>(moves.size()) > maxSteps) return false;
+  BoardGrid board = layout;
+  const BoardGrid goals = GoalMapOf(layout);
+  std::int32_t x = 0, y = 0;
+  if (!FindMan(board, x, y) && !moves.empty()) return false;
+  BoardCell man{x, y};
+  for (char letter : moves) {
+    const std::optional<StepDirection> d = DirectionOf(letter);
+    if (!d) return false;
+    const StepOutcome step = Step(board, man, *d, {});
+    if (step.kind == StepKind::Blocked) return false;
+    ApplyStep(board, step);
+    RestoreGoals(board, goals);
+    man = step.man;
+  }
+  return RestoreGoals(board, goals);
+}
+
 Proof ProveLevel(const BoardGrid& layout, int maxSteps, double budgetSeconds) {
-  const vekgen::Grid grid = SolverGrid(layout);
-  // The solver numbers the cells a crate can stand on in a byte; a closed level has at most 120.
-  if (std::count_if(grid.begin(), grid.end(), [](std::uint8_t t) { return t >= TILE_FLOOR; }) > 127) return {};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                               std::chrono::duration<double>(std::max(budgetSeconds, 0.0)));
   // The search is complete up to the limit: when it ends without a solution, there is none.
-  const vekgen::SolveResult result = SearchFor(grid, maxSteps, budgetSeconds);
-  if (result.solved && Solves(grid, result.solution, maxSteps))
-    return {Proof::Solved, result.solution, static_cast<int>(result.solution.size())};
-  if (!result.solved && !result.exhausted) return {Proof::NoSolution, {}, maxSteps + 1};
-  return {Proof::Undecided, {}, result.lowerBound};
+  const solver::Answer answer = solver::CheckLevel(layout, maxSteps, {MOST_NODES, deadline});
+  switch (answer.verdict) {
+    case solver::Verdict::Solved: return {Proof::Solved, answer.moves, static_cast<int>(answer.moves.size())};
+    case solver::Verdict::Unsolvable: return {Proof::NoSolution, {}, maxSteps + 1};
+    case solver::Verdict::Undecided: break;
+  }
+  return {Proof::Undecided, {}, answer.lowerBound};
 }
 
 std::int32_t LimitFromSolution(int steps) {

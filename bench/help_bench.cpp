@@ -1,0 +1,176 @@
+// The solver's help in the game: a hint from the start of every built-in level of up to 8 crates and
+// from every position along the stored solutions of levels 1-20 (median and worst, one core), the
+// dead-push test after a push, and the game tick while a hint is searched on another thread.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "board/catalogue.h"
+#include "platform/frame.h"
+#include "platform/headless/headless_window_system.h"
+#include "play/solver_adapter.h"
+#include "play/vek_view.h"
+#include "play/resource_ids.h"
+#include "shell/vek_app.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+struct Game {
+  CHeadlessWindowSystem ws;
+  std::unique_ptr<CVekApp> app;
+
+  explicit Game(int level, bool threaded = false) {
+    AfxSetWindowSystem(&ws);
+    ws.threadedTasks = threaded;
+    ws.onUnexpectedModal = [](const std::string& what) {
+      std::fprintf(stderr, "%s\n", what.c_str());
+      std::abort();
+    };
+    app = std::make_unique<CVekApp>();
+    app->m_pszAppName = "青梧方格";
+    if (!app->InitInstance()) std::abort();
+    LoadBuiltinLevel(level);
+    app->m_pMainWnd->ExecuteCommand(ID_FILE_NEW);
+  }
+  ~Game() {
+    app.reset();
+    AfxSetWindowSystem(nullptr);
+  }
+  CVekView& view() { return *static_cast<CVekView*>(app->m_pMainWnd->GetActiveView()); }
+  PlayPosition Position() { return {view().m_board, view().m_goalMap, {view().m_manX, view().m_manY}}; }
+};
+
+UINT KeyOf(char c) {
+  switch (c | 0x20) {
+    case 'l': return VK_LEFT;
+    case 'u': return VK_UP;
+    case 'r': return VK_RIGHT;
+    default: return VK_DOWN;
+  }
+}
+
+int Crates(int level) {
+  int n = 0;
+  for (int i = 0; i < BOARD_CELLS; ++i) n += IsCrate(g_builtinLevels[level * BOARD_CELLS + i]);
+  return n;
+}
+
+// Seconds one hint takes with the game's budget; also whether it found a push.
+double TimeHint(const PlayPosition& p, int stepsLeft, bool& found, int* kind = nullptr) {
+  const char* budget = std::getenv("VEK_HINT_MS");
+  CTaskControl control(Clock::now() + std::chrono::milliseconds(budget ? std::atoi(budget) : HINT_BUDGET_MS));
+  const Clock::time_point start = Clock::now();
+  const HintAnswer answer = SearchHint(p, stepsLeft, control);
+  found = answer.kind == HintAnswer::Push;
+  if (kind) *kind = answer.kind;
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void Report(benchmark::State& state, std::vector<double> seconds, int missed) {
+  std::sort(seconds.begin(), seconds.end());
+  state.counters["hints"] = static_cast<double>(seconds.size());
+  state.counters["median_ms"] = seconds.empty() ? 0 : seconds[seconds.size() / 2] * 1000;
+  state.counters["worst_ms"] = seconds.empty() ? 0 : seconds.back() * 1000;
+  state.counters["missed"] = missed;
+  state.counters["over_200ms"] = static_cast<double>(std::count_if(seconds.begin(), seconds.end(), [](double t) { return t > 0.2; }));
+}
+
+void BM_HintFromEveryStartOfUpTo8Crates(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<double> seconds;
+    int missed = 0;
+    for (int level = 0; level < BUILTIN_LEVEL_COUNT; ++level) {
+      if (Crates(level) > 8) continue;
+      Game game(level);
+      bool found = false;
+      int kind = 0;
+      seconds.push_back(TimeHint(game.Position(), g_stepLimit, found, &kind));
+      missed += !found;
+      if (std::getenv("VEK_BENCH_EACH"))
+        std::fprintf(stderr, "level %d: %.3f s%s\n", level + 1, seconds.back(), found ? "" : kind == HintAnswer::Unsolvable ? " (unsolvable!)" : " (none)");
+    }
+    Report(state, seconds, missed);
+  }
+}
+BENCHMARK(BM_HintFromEveryStartOfUpTo8Crates)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+
+void BM_HintAlongStoredSolutionsOf1To20(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<double> seconds;
+    int missed = 0;
+    for (int level = 0; level < 20; ++level) {
+      Game game(level);
+      CVekView& v = game.view();
+      double worst = 0;
+      int levelMissed = 0;
+      for (const char* c = g_builtinSolutions[level]; *c; ++c) {
+        bool found = false;
+        seconds.push_back(TimeHint(game.Position(), g_stepLimit - v.m_steps, found));
+        worst = std::max(worst, seconds.back());
+        levelMissed += !found;
+        v.PlayStep(KeyOf(*c));
+      }
+      missed += levelMissed;
+      if (std::getenv("VEK_BENCH_EACH")) std::fprintf(stderr, "level %d: worst %.3f s, %d missed\n", level + 1, worst, levelMissed);
+    }
+    Report(state, seconds, missed);
+  }
+}
+BENCHMARK(BM_HintAlongStoredSolutionsOf1To20)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+
+// Every push of every stored solution, tested as the warning tests it after the push.
+void BM_DeadPushTestAfterAPush(benchmark::State& state) {
+  struct Push {
+    int level;
+    BoardGrid board;
+    int pushed;
+  };
+  std::vector<Push> pushes;
+  std::vector<std::unique_ptr<DeadPushTest>> tests;
+  for (int level = 0; level < BUILTIN_LEVEL_COUNT; ++level) {
+    Game game(level);
+    CVekView& v = game.view();
+    tests.push_back(std::make_unique<DeadPushTest>(v.m_goalMap));
+    for (const char* c = g_builtinSolutions[level]; *c; ++c) {
+      v.PlayStep(KeyOf(*c));
+      if (*c >= 'A' && *c <= 'Z') pushes.push_back({level, v.m_board, v.m_lastMove.crateTo.x * BOARD_ROWS + v.m_lastMove.crateTo.y});
+    }
+  }
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const Push& p = pushes[i];
+    benchmark::DoNotOptimize(tests[static_cast<std::size_t>(p.level)]->StuckCrates(p.board, p.pushed));
+    i = (i + 1) % pushes.size();
+  }
+  state.counters["pushes"] = static_cast<double>(pushes.size());
+}
+BENCHMARK(BM_DeadPushTestAfterAPush);
+
+// The tick of level 100 in play, with no search and with a hint searched on a worker thread meanwhile:
+// from level 100's start the hint spends its whole budget, longer than a run of the benchmark.
+void TickWith(benchmark::State& state, bool searching) {
+  Game game(99, true);
+  CVekView& view = game.view();
+  view.OnKeyDown(VK_LEFT, 1, 0);
+  if (searching) view.OnHint();
+  int n = 0;
+  for (auto _ : state) {
+    view.OnTimer(GAME_TIMER_ID);
+    if (++n % 4096 == 0) game.ws.invalidations.clear();
+  }
+  view.EndPlayHelp();
+}
+void BM_TickWithoutSearch(benchmark::State& state) { TickWith(state, false); }
+void BM_TickWhileAHintIsSearched(benchmark::State& state) { TickWith(state, true); }
+BENCHMARK(BM_TickWithoutSearch)->MinTime(1.0);
+BENCHMARK(BM_TickWhileAHintIsSearched)->MinTime(1.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

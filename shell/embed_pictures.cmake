@@ -1,0 +1,15 @@
+# Writes the PNG files of a folder into a C++ header as byte arrays, one `PNG_<name>` each:
+#   cmake -DRES_DIR=shell/res -DOUT=pictures.h -P embed_pictures.cmake
+file(GLOB pictures ${RES_DIR}/*.png)
+list(SORT pictures)
+set(out "// Written by shell/embed_pictures.cmake from the pictures in shell/res: do not edit.\n#pragma once\n#include <cstdint>\n")
+foreach(picture ${pictures})
+  get_filename_component(name ${picture} NAME_WE)
+  file(READ ${picture} hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "((0x..,){24})" "\\1\n" bytes "${bytes}")
+  string(APPEND out "\ninline constexpr std::uint8_t PNG_${name}[] = {\n${bytes}};\n")
+endforeach()
+file(WRITE ${OUT}.new "${out}")
+file(COPY_FILE ${OUT}.new ${OUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}.new)

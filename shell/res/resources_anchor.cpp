@@ -1,1 +1,0 @@
-// Gives the picture resources a library to live in.

@@ -1,0 +1,78 @@
+// The hint on the Qt window system: searched on a worker thread while the man goes on animating, its
+// answer delivered in the loop and painted over the board; a key during the search ends it at once.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <set>
+
+#include "board/catalogue.h"
+#include "play/vek_view.h"
+#include "tests/e2e/running_game.h"
+#include "tests/e2e/test_program.h"
+
+namespace {
+
+QImage PaintedCell(QWidget* view, int cell) {
+  return view->grab(QRect(cell / BOARD_ROWS * CELL_PIXELS, cell % BOARD_ROWS * CELL_PIXELS, CELL_PIXELS, CELL_PIXELS)).toImage();
+}
+
+void StartLevel(RunningGame& g, int level) {
+  LoadBuiltinLevel(level);
+  g.Frame()->ExecuteCommand(ID_FILE_NEW);
+  RunLoop(60);
+}
+
+TEST(SolverHelp, AHintArrivesWhileTheManAnimatesAndIsPaintedOverTheBoard) {
+  RunningGame g;
+  CVekView* view = g.View();
+  StartLevel(g, 0);
+  const QImage before = g.ViewWidget()->grab().toImage();
+  QTest::keyClick(g.ViewWidget(), Qt::Key_I, Qt::AltModifier);
+  EXPECT_EQ(g.Window()->cursor().shape(), Qt::BusyCursor);
+  std::set<TileCode> frames;
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 1000) {
+    RunLoop(50);
+    frames.insert(view->m_board[CellIndex(view->m_manX, view->m_manY)]);
+  }
+  EXPECT_EQ(frames.size(), 2u) << "the man kept changing frame";
+  ASSERT_GE(view->m_hintMark.crate, 0) << "no hint within a second";
+  EXPECT_NE(g.Window()->cursor().shape(), Qt::BusyCursor);
+  const int crate = view->m_hintMark.crate;
+  const QRect cellRect(crate / BOARD_ROWS * CELL_PIXELS, crate % BOARD_ROWS * CELL_PIXELS, CELL_PIXELS, CELL_PIXELS);
+  const QImage marked = PaintedCell(g.ViewWidget(), crate);
+  EXPECT_NE(marked, before.copy(cellRect)) << "the mark shows on the window";
+  // The next step takes it away.
+  QTest::keyClick(g.ViewWidget(), Qt::Key_Right);
+  RunLoop(100);
+  EXPECT_EQ(view->m_hintMark.crate, -1);
+  EXPECT_NE(PaintedCell(g.ViewWidget(), crate), marked);
+}
+
+// The hardest level from its start keeps the search busy longer than the key takes to come.
+TEST(SolverHelp, AKeyDuringTheSearchEndsItAndActsAtOnce) {
+  RunningGame g;
+  CVekView* view = g.View();
+  StartLevel(g, 99);
+  QTest::keyClick(g.ViewWidget(), Qt::Key_I, Qt::AltModifier);
+  const std::int32_t ticksBefore = view->m_tickCount;
+  RunLoop(200);
+  ASSERT_NE(view->m_hintTask, 0u) << "the search ended before the key";
+  EXPECT_GE(view->m_tickCount - ticksBefore, 2) << "the tick goes on while the solver searches";
+  const int steps = view->m_steps;
+  QTest::keyClick(g.ViewWidget(), Qt::Key_Left);
+  QTest::keyClick(g.ViewWidget(), Qt::Key_Up);
+  QTest::keyClick(g.ViewWidget(), Qt::Key_Right);
+  QTest::keyClick(g.ViewWidget(), Qt::Key_Down);
+  EXPECT_GT(view->m_steps, steps) << "a step was taken";
+  EXPECT_EQ(view->m_hintTask, 0u);
+  EXPECT_NE(g.Window()->cursor().shape(), Qt::BusyCursor);
+  RunLoop(500);
+  EXPECT_EQ(view->m_hintMark.crate, -1);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no answer comes for a cancelled search";
+}
+
+}  // namespace

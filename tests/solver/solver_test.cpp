@@ -1,0 +1,183 @@
+// The solver as the game calls it: answers from a position, budgets and cancelling, the first push
+// of a solution, and the crates a player can see are lost.
+#include "solver/solver.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "solver/geometry.h"
+#include "tests/solver/picture.h"
+
+namespace solver {
+void PrintTo(const Cell& c, std::ostream* out) { *out << "(" << c.x << ", " << c.y << ")"; }
+}  // namespace solver
+
+namespace {
+
+using namespace solver;
+using Clock = std::chrono::steady_clock;
+
+// Plays the moves from the position with the solver's own rules; true when they end solved.
+bool Solves(const PlayPosition& p, const std::string& moves) {
+  const Geometry g(p.board, p.goals);
+  Position at = startPosition(p.board);
+  for (char c : moves)
+    if (!playLetter(g, at, c)) return false;
+  return isSolved(g, at);
+}
+
+// Eight crates in an open room: far more states than the budgets below allow.
+const std::vector<std::string> kBigRoom = {
+    "############", "#          #", "# $ $ $ $  #", "#  ....    #", "#  ....    #", "# $ $ $ $  #", "#     @    #", "############"};
+
+TEST(Solve, AnswersWithTheShortestSolutionOrWhyThereIsNone) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+    int steps;
+    Verdict verdict;
+    int length;  // of the solution, when solved
+  };
+  const Case cases[] = {
+      {"one push", {"#####", "#@$.#", "#####"}, 10, Verdict::Solved, 1},
+      {"round the corner", {"#######", "#     #", "# .$  #", "#    @#", "#######"}, 10, Verdict::Solved, 3},
+      {"exactly the steps left", {"#######", "#     #", "# .$  #", "#    @#", "#######"}, 3, Verdict::Solved, 3},
+      {"one step too few", {"#######", "#     #", "# .$  #", "#    @#", "#######"}, 2, Verdict::Unsolvable, 0},
+      {"a crate in a corner", {"#####", "#$ .#", "#  @#", "#####"}, 50, Verdict::Unsolvable, 0},
+      {"solved already", {"#####", "#@* #", "#####"}, 5, Verdict::Solved, 0},
+      {"fewer crates than goals", {"######", "#@$..#", "######"}, 50, Verdict::Unsolvable, 0},
+      // The goal under the man is known from the goal map alone: two goals, two crates.
+      {"the man on a goal", {"########", "#      #", "# $ +$.#", "########"}, 50, Verdict::Solved, 9},
+      {"the man on a goal, one crate", {"#######", "#+ $ .#", "#######"}, 50, Verdict::Unsolvable, 0},
+      // The man can walk onto the board's edge: beyond the solver's rules, so no verdict.
+      {"an open edge", {"#####", "#@$.#", "## ##", "## ##", "## ##", "## ##", "## ##", "## ##", "## ##", "## ##", "## ##"}, 10,
+       Verdict::Undecided, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PlayPosition p = Picture(c.rows);
+    const Answer a = Solve(p, c.steps, {});
+    ASSERT_EQ(a.verdict, c.verdict);
+    if (c.verdict == Verdict::Solved) {
+      EXPECT_EQ(static_cast<int>(a.moves.size()), c.length) << a.moves;
+      EXPECT_TRUE(a.provenShortest);
+      EXPECT_TRUE(Solves(p, a.moves)) << a.moves;
+    }
+    if (c.verdict == Verdict::Unsolvable) {
+      EXPECT_EQ(a.lowerBound, c.steps + 1);
+    }
+    EXPECT_FALSE(a.cancelled);
+    EXPECT_FALSE(a.outOfTime);
+  }
+}
+
+TEST(Solve, StopsOnItsFlagItsClockAndItsStates) {
+  const PlayPosition p = Picture(kBigRoom);
+  {
+    std::atomic<bool> cancel{true};
+    const Answer a = Solve(p, 500, {}, &cancel);
+    EXPECT_EQ(a.verdict, Verdict::Undecided);
+    EXPECT_TRUE(a.cancelled);
+  }
+  {
+    // Set from another thread while the search runs: it ends within moments.
+    std::atomic<bool> cancel{false};
+    std::thread stopper([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      cancel = true;
+    });
+    const Clock::time_point start = Clock::now();
+    const Answer a = CheckLevel(p.board, 500, {50'000'000}, &cancel);
+    stopper.join();
+    EXPECT_EQ(a.verdict, Verdict::Undecided);
+    EXPECT_TRUE(a.cancelled);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+  }
+  {
+    const Clock::time_point start = Clock::now();
+    const Answer a = CheckLevel(p.board, 500, {50'000'000, start + std::chrono::milliseconds(100)});
+    EXPECT_EQ(a.verdict, Verdict::Undecided);
+    EXPECT_TRUE(a.outOfTime);
+    EXPECT_FALSE(a.cancelled);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+  }
+  {
+    const Answer a = CheckLevel(p.board, 500, {5000});
+    EXPECT_EQ(a.verdict, Verdict::Undecided);
+    EXPECT_FALSE(a.cancelled || a.outOfTime);
+    EXPECT_LE(a.states, 5000u + 64u);
+    EXPECT_GT(a.lowerBound, 0);
+  }
+}
+
+TEST(Solve, AQuickerSearchAnswersWhereTheShortestIsOutOfReach) {
+  // Too few states to prove the shortest, enough for a solution.
+  const PlayPosition p = Picture(kBigRoom);
+  const Answer a = Solve(p, 500, {30'000});
+  ASSERT_EQ(a.verdict, Verdict::Solved);
+  EXPECT_TRUE(Solves(p, a.moves));
+  EXPECT_LE(static_cast<int>(a.moves.size()), 500);
+  EXPECT_LE(a.lowerBound, static_cast<int>(a.moves.size()));
+}
+
+TEST(CheckLevel, ProvesTheShortestOrThatTheLimitIsTooTight) {
+  const BoardGrid layout = Picture({"#######", "#     #", "# .$  #", "#    @#", "#######"}).board;
+  const Answer proven = CheckLevel(layout, 50, {});
+  ASSERT_EQ(proven.verdict, Verdict::Solved);
+  EXPECT_TRUE(proven.provenShortest);
+  EXPECT_EQ(proven.moves.size(), 3u);
+  const Answer tight = CheckLevel(layout, 2, {});
+  EXPECT_EQ(tight.verdict, Verdict::Unsolvable);
+  EXPECT_EQ(tight.lowerBound, 3);
+}
+
+TEST(FirstPushOf, GivesTheWalkAndThePushThatStartASolution) {
+  const PlayPosition p = Picture({"#######", "#     #", "# .$  #", "#    @#", "#######"});
+  // The man at (6, 4) walks up and right of the crate at (4, 3), then pushes it left.
+  const auto push = FirstPushOf(p, "ulLr");
+  ASSERT_TRUE(push);
+  EXPECT_EQ(push->walk, "ul");
+  EXPECT_EQ(push->crateX, 4);
+  EXPECT_EQ(push->crateY, 3);
+  EXPECT_EQ(push->dx, -1);
+  EXPECT_EQ(push->dy, 0);
+  EXPECT_FALSE(FirstPushOf(p, "ul"));    // no push
+  EXPECT_FALSE(FirstPushOf(p, "uL"));    // a push written where the man walks
+  EXPECT_FALSE(FirstPushOf(p, "ddd"));   // into the wall
+  const auto down = FirstPushOf(Picture({"###", "#@#", "#$#", "#.#", "###"}), "D");
+  ASSERT_TRUE(down);
+  EXPECT_EQ(down->dy, 1);
+  EXPECT_EQ(down->crateY, 3);
+}
+
+TEST(DeadCrates, NamesTheCratesAPlayerCanSeeAreLost) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+    std::vector<Cell> dead;
+  };
+  const Case cases[] = {
+      {"a crate in a corner", {"######", "#$  .#", "#   @#", "# $. #", "#    #", "######"}, {{2, 2}}},
+      {"a crate on its goal in a corner", {"######", "#*   #", "#  @ #", "######"}, {}},
+      {"a crate free in the room", {"######", "#    #", "# $ .#", "#  @ #", "######"}, {}},
+      // Along the top wall no goal: a crate there can never leave it.
+      {"a crate on a dead wall line", {"#######", "#  $  #", "#     #", "#. @  #", "#######"}, {{4, 2}}},
+      {"a frozen pair against a wall", {"#######", "#     #", "# ..  #", "#  $$@#", "#######"}, {{4, 4}, {5, 4}}},
+      // One of the pair on its goal: both are named, for the pair is what is stuck.
+      {"a frozen pair, one home", {"#######", "#  .  #", "#  @  #", "# $*  #", "#######"}, {{3, 4}, {4, 4}}},
+      {"a frozen pair, both home", {"#######", "#     #", "#  @  #", "# **  #", "#######"}, {}},
+      {"a frozen block", {"########", "#      #", "# $$ ..#", "# $$ ..#", "#  @   #", "########"}, {{3, 3}, {3, 4}, {4, 3}, {4, 4}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PlayPosition p = Picture(c.rows);
+    EXPECT_EQ(DeadCrates(p), c.dead);
+    // The level's tables made once give the same answer for a board of the level.
+    EXPECT_EQ(DeadTest(p).DeadCrates(p.board), c.dead);
+  }
+}
+
+}  // namespace
