@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,7 @@ const char* kLevelOne[H] = {
 struct Level {
     int number = 0, limit = 0, rows = 0;
     int optimal = -1;  // from the figures line, when the stored solution is proven optimal
+    std::string recipe;  // from the figures line: how the level was made
     std::string solution;
     std::array<int, N> t{};
 };
@@ -54,8 +58,13 @@ const std::vector<Level>& catalogue() {
             lv.solution = block.solution;
             for (int y = 0; y < H; ++y)
                 for (int x = 0; x < W; ++x) lv.t[size_t(y * W + x)] = block.layout[size_t(CellIndex(x, y))];
-            for (const std::string& line : block.comments)
+            for (const std::string& line : block.comments) {
                 if (size_t at = line.find(" optimal "); at != std::string::npos) lv.optimal = std::atoi(line.c_str() + at + 9);
+                if (size_t at = line.find(" recipe "); at != std::string::npos) {
+                    std::istringstream words(line.substr(at + 8));
+                    words >> lv.recipe;
+                }
+            }
         }
         return out;
     }();
@@ -276,21 +285,125 @@ TEST(CatalogueSolutions, EachSolvesWithinItsLimitAndMovesTheCrates) {
     }
 }
 
-// Levels of up to 8 crates (1..60 and 75) store their proven optimum; the limit must matter in
-// each of them: the optimum uses at least 35% of it everywhere and 60% in the median level.
-TEST(CatalogueQuality, ExactLevelsUseTheirLimits) {
+// Every limit must matter: the stored solution (the proven optimum up to 8 crates, the shortest
+// found above) uses at least 35% of the limit in every level and 60% in the median one; in the
+// first block at most 90%, so a beginner has room for a detour.
+TEST(CatalogueQuality, EveryLimitMatters) {
     std::vector<double> ratios;
     for (const Level& lv : catalogue()) {
-        if (kCrates[lv.number - 1] > 8) continue;
         SCOPED_TRACE("level " + std::to_string(lv.number));
-        EXPECT_EQ(lv.optimal, int(lv.solution.size())) << "the figures line must give the stored solution as optimal";
+        if (kCrates[lv.number - 1] <= 8) {
+            EXPECT_EQ(lv.optimal, int(lv.solution.size())) << "the figures line must give the stored solution as optimal";
+        }
         double r = double(lv.solution.size()) / lv.limit;
         EXPECT_GE(r, 0.35) << lv.solution.size() << " of " << lv.limit << " steps";
+        if (lv.number <= 20) {
+            EXPECT_LE(r, 0.90) << lv.solution.size() << " of " << lv.limit << " steps leave no room for a detour";
+        }
         ratios.push_back(r);
     }
-    ASSERT_EQ(ratios.size(), 61u);
-    std::nth_element(ratios.begin(), ratios.begin() + 30, ratios.end());
-    EXPECT_GE(ratios[30], 0.60) << "median optimum / limit";
+    ASSERT_EQ(ratios.size(), 100u);
+    std::sort(ratios.begin(), ratios.end());
+    EXPECT_GE((ratios[49] + ratios[50]) / 2, 0.60) << "median shortest solution / limit";
+}
+
+// The floor the man can reach (whatever stands on it) as points.
+std::vector<std::pair<int, int>> reachableFloor(const std::array<int, N>& t) {
+    int man = int(std::find(t.begin(), t.end(), 6) - t.begin());
+    std::vector<std::pair<int, int>> p;
+    if (man >= N) return p;
+    std::array<bool, N> seen{};
+    std::vector<int> todo{man};
+    seen[size_t(man)] = true;
+    while (!todo.empty()) {
+        int c = todo.back();
+        todo.pop_back();
+        p.push_back({c % W, c / W});
+        for (int d : {-W, W, -1, 1})
+            if (c + d >= 0 && c + d < N && isOpen(t[size_t(c + d)]) && !seen[size_t(c + d)]) seen[size_t(c + d)] = true, todo.push_back(c + d);
+    }
+    return p;
+}
+
+// Share of the smaller floor by which two floors differ where they match best, over the eight
+// mirrors and quarter turns of b and every shift: each pair of a point of a and a point of b
+// votes for the shift that lays one on the other; the most voted shift overlaps most.
+double floorDifference(const std::vector<std::pair<int, int>>& a, const std::vector<std::pair<int, int>>& b) {
+    int most = 0;
+    for (int s = 0; s < 8; ++s) {
+        std::array<int, 64 * 64> votes{};
+        for (auto [bx, by] : b) {
+            int u = s & 1 ? -bx : bx, v = s & 2 ? -by : by;
+            if (s & 4) std::swap(u, v);
+            for (auto [ax, ay] : a) {
+                int i = (ax - u + 32) * 64 + (ay - v + 32);
+                most = std::max(most, ++votes[size_t(i)]);
+            }
+        }
+    }
+    double smaller = double(std::max<size_t>(1, std::min(a.size(), b.size())));
+    return double(a.size() + b.size() - 2 * size_t(most)) / smaller;
+}
+
+TEST(CatalogueLevels, FloorDifferenceSeesThroughTurnsAndAnyShiftAndOnlyCountsReachableFloor) {
+    auto floorOf = [](std::initializer_list<const char*> rows) {  // '@' the man, '.' floor, 'o' a cell he cannot reach
+        std::array<int, N> t{};
+        int y = 0;
+        for (const char* r : rows) {
+            for (int x = 0; r[x]; ++x) t[size_t(y * W + x)] = r[x] == '#' ? 1 : r[x] == '@' ? 6 : r[x] == ' ' ? 0 : 2;
+            ++y;
+        }
+        return reachableFloor(t);
+    };
+    // An L of twelve cells, and the same L turned and moved six cells right: too far for a
+    // search of small shifts, the same floor all the same.
+    auto el = floorOf({"####", "#@.#", "#..#", "#..#", "#..#", "#....#", "######"});
+    auto turned = floorOf({"", "", "", "      #######", "      #.....#", "      #....@#", "      #.#####", "      #.#", "      ###"});
+    EXPECT_DOUBLE_EQ(floorDifference(el, el), 0.0);
+    EXPECT_DOUBLE_EQ(floorDifference(el, turned), 0.0);
+    // A pocket walled off from the man is no part of his floor.
+    auto pocket = floorOf({"########", "#@.#oo##", "#..#oo##", "#..#####", "#..#", "#....#", "######"});
+    EXPECT_DOUBLE_EQ(floorDifference(el, pocket), 0.0);
+    // One cell more: one cell of difference over the twelve of the smaller floor.
+    auto longer = floorOf({"####", "#@.#", "#..#", "#..#", "#..#", "#.....#", "#######"});
+    EXPECT_DOUBLE_EQ(floorDifference(el, longer), 1.0 / 12);
+}
+
+// The dense stores 97-100 fill the board in four plans whose floors still lie within 20% of each
+// other; they are to be drawn again in shapes of their own, and until then only they may be alike.
+bool denseStoresNotYetRedrawn(int a, int b) { return a >= 97 && b >= 97; }
+
+// No two levels alike: the floors the man can reach differ in at least 20% of the smaller one.
+TEST(CatalogueLevels, NoTwoFloorsAlike) {
+    const auto& levels = catalogue();
+    std::vector<std::vector<std::pair<int, int>>> floors;
+    for (const Level& lv : levels) floors.push_back(reachableFloor(lv.t));
+    for (size_t i = 0; i < levels.size(); ++i)
+        for (size_t j = i + 1; j < levels.size(); ++j) {
+            if (denseStoresNotYetRedrawn(levels[i].number, levels[j].number)) continue;
+            double d = floorDifference(floors[i], floors[j]);
+            EXPECT_GE(d, 0.20) << "levels " << levels[i].number << " and " << levels[j].number << " have floors "
+                               << int(100 * d) << "% apart";
+        }
+}
+
+// Warehouses of 61-96 made before the remake and not yet drawn again; they do not count against
+// the share of their recipe until they are.
+const std::set<int> kOldWarehouses = {61, 62, 64, 67, 74, 82, 92};
+
+// Levels 61-100 name the recipe they were made by, and no recipe gives more than 12 of them.
+TEST(CatalogueLevels, UpperLevelsComeFromSeveralRecipes) {
+    std::map<std::string, int> upper;
+    for (const Level& lv : catalogue()) {
+        if (lv.number < 61) continue;
+        EXPECT_FALSE(lv.recipe.empty()) << "level " << lv.number << " names no recipe";
+        if (kOldWarehouses.count(lv.number)) {
+            EXPECT_EQ(lv.recipe, "warehouse") << "level " << lv.number << " has been drawn again: take it off the list";
+            continue;
+        }
+        ++upper[lv.recipe];
+    }
+    for (const auto& [recipe, count] : upper) EXPECT_LE(count, 12) << count << " levels of 61-100 are " << recipe;
 }
 
 // The replay itself must catch the faults a broken solution line would have.

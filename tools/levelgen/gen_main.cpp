@@ -4,6 +4,7 @@
 // same file on any machine and with any thread count.
 #include "board.hpp"
 #include "layout.hpp"
+#include "meters.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -43,6 +44,16 @@ struct Options {
     int maxPillars = -1;            // layouts with more pillars standing free are drawn again
     int finalOrders = 0;            // the candidate taken must also hold out against this many random orders
     double slackAbove = 1.0;        // backward-play levels whose best solution passes this share of the limit score lower
+    bool bothScores = false;        // the greedy filters also play by the matching score
+    double floorAlike = 0;          // reachable floors differing in less than this share count as alike
+    double ratioMax = 1.0;          // candidates whose shortest solution passes this share of the limit are refused
+    bool refuseShort = false;       // and those under 0.35 of it, instead of taking them last
+    bool shorten = false;           // backward-play candidates are judged by the shortest solution found
+    size_t shortenOnly = 0;         // keep the chosen levels, search this many nodes per weight for shorter solutions
+    std::string keptRecipe;         // the recipe the chosen levels were made by, for figures lines that name none
+    bool recipes = false;           // the figures line names the recipe
+    int recipeCap = 0;              // at most this many levels of 61-100 from one recipe
+    std::vector<int> styles;        // the styles ordinary layouts are drawn from (empty: all of them)
     std::vector<bool> chosen = std::vector<bool>(101, false);  // levels to make
     bool verbose = false;
 };
@@ -57,6 +68,7 @@ struct Candidate {
     bool belowFloor = false;  // an optimum under 0.35 of the limit: taken only when nothing else is
     Metrics m;
     int attempt = 0;
+    std::string recipe;
 };
 
 // The figures line gives the greedy meter's count up to this many expanded states.
@@ -65,8 +77,12 @@ constexpr size_t kGreedyFigureCap = 200'000;
 // A candidate the greedy player walks through (under any order of ties) is no puzzle; several
 // random orders, so that a level does not pass on the luck of one.
 bool greedyRefuses(const Grid& tiles, const Options& opt) {
-    return opt.greedyMin > 0 && greedyEffort(tiles, opt.greedyMin, opt.randomOrders) <= opt.greedyMin;
+    if (opt.greedyMin == 0) return false;
+    if (opt.bothScores) return !greedyBothHoldOut(tiles, opt.greedyMin, opt.randomOrders);
+    return greedyEffort(tiles, opt.greedyMin, opt.randomOrders) <= opt.greedyMin;
 }
+
+const char* const kStyleNames[] = {"rooms", "hall", "blocks", "maze", "wings", "warehouse"};
 
 bool better(const Candidate& a, const Candidate& b) {
     if (a.ok != b.ok) return a.ok;
@@ -231,12 +247,14 @@ bool makeHaul(Rng& rng, int k, int limit, bool crowded, bool bigStart, bool free
     return false;
 }
 
-bool makeShape(Rng& rng, int level, int attempt, int k, int limit, const Options& opt, Mask& floor, Mask& goals) {
+bool makeShape(Rng& rng, int level, int attempt, int k, int limit, const Options& opt, Mask& floor, Mask& goals, std::string& recipe) {
     int want = floorWanted(k, limit);
     for (int tries = 0; tries < 60; ++tries) {
         int style = rng.range(0, kStyles - 1);
         if (longLevel(level) && rng.chance(0.6)) style = Wings;  // rooms apart: long play, few positions
         if (opt.warehouse) style = Warehouse;
+        if (!opt.styles.empty()) style = opt.styles[size_t(attempt) % opt.styles.size()];  // each attempt its own recipe
+        recipe = kStyleNames[style];
         int family = (attempt % 3 == 0) ? levelFamily(level) : rng.range(0, kFamilies - 1);
         if (tries > 30) family = Normal;
         int target = std::max(10, int(want * (0.7 + 0.55 * rng.real())));
@@ -264,7 +282,8 @@ Candidate exactAttempt(int level, int attempt, int draw, int haul, const Options
     int k = levelTable.crates[level - 1], limit = levelTable.limits[level - 1];
     Rng rng(opt.seed * 1000003ull + uint64_t(level) * 7919ull + uint64_t(draw));
     Mask floor, goals;
-    if (haul ? !makeHaul(rng, k, limit, crowdedHaul(level), haul % 2 == 0, haul >= 3, floor, goals) : !makeShape(rng, level, attempt, k, limit, opt, floor, goals)) return best;
+    std::string recipe = haul == 0 ? "" : haul >= 3 ? "free-haul" : "haul";
+    if (haul ? !makeHaul(rng, k, limit, crowdedHaul(level), haul % 2 == 0, haul >= 3, floor, goals) : !makeShape(rng, level, attempt, k, limit, opt, floor, goals, recipe)) return best;
     Grid base = baseTiles(floor, goals);
     Geometry geo(base);
     BackResult back;
@@ -359,7 +378,9 @@ Candidate exactAttempt(int level, int attempt, int draw, int haul, const Options
         c.solution = forwardFromBack(geo, back, p.node, p.man);
         if (int(c.solution.size()) != p.opt) continue;  // never expected; keeps the claim honest
         c.exact = true;
+        c.recipe = recipe;
         c.belowFloor = double(c.solution.size()) < 0.35 * limit;
+        if ((opt.refuseShort && c.belowFloor) || double(c.solution.size()) > opt.ratioMax * limit) continue;
         c.m = measure(c.tiles, c.solution);
         int lb = crateMatchingBound(c.tiles);
         c.score = scoreOf(level, c.m, int(c.solution.size()), limit, lb);
@@ -501,6 +522,25 @@ bool reversePlay(Rng& rng, const Grid& base, const Tables& tb, const PlayParams&
     return true;
 }
 
+// Reverse play leaves long solutions; the limit must be judged against the shortest one a player
+// could find, so the greedy players and a weighted search try for shorter ones. The shortest that
+// keeps the rules is stored; returns the length of the shortest play found at all, which may
+// leave a crate where it stands.
+int shortenSolution(int level, int limit, Candidate& c, size_t greedyStates, size_t nodes, std::initializer_list<int> weights) {
+    int shortest = int(c.solution.size());
+    auto offer = [&](const std::string& s) {
+        if (s.empty() || s.size() >= c.solution.size()) return;
+        shortest = std::min(shortest, int(s.size()));
+        if (checkLevel({level, limit, s, true, c.tiles, {}}, levelTable).empty()) c.solution = s, c.m = measure(c.tiles, s);
+    };
+    offer(greedyShortest(c.tiles, greedyStates));
+    for (int w : weights) {
+        SolveResult r = solve(c.tiles, nodes, int(c.solution.size()) - 1, w);
+        if (r.solved) offer(r.solution);
+    }
+    return shortest;
+}
+
 Candidate playAttempt(int level, int attempt, const Options& opt) {
     Candidate best;
     best.attempt = attempt;
@@ -508,12 +548,13 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
     bool dense = level >= 97;
     Rng rng(opt.seed * 1000003ull + uint64_t(level) * 7919ull + uint64_t(attempt));
     Mask floor, goals;
+    std::string recipe = "store";
     if (dense) {
         bool ok = false;
         for (int t = 0; t < 20 && !ok; ++t)
             ok = carveStore(rng, k, opt.storePlans, floor, goals) && (opt.maxSquare >= 1.0 || roughen(rng, floor, goals, opt.maxSquare, 20));
         if (!ok) return best;
-    } else if (!makeShape(rng, level, attempt, k, limit, opt, floor, goals)) {
+    } else if (!makeShape(rng, level, attempt, k, limit, opt, floor, goals, recipe)) {
         return best;
     }
     Grid base = baseTiles(floor, goals);
@@ -527,9 +568,10 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         pp.minMoved = dense ? k / 2 + 1 + rng.range(0, k / 8) : k;
         pp.tau = dense ? 2.5 : 6.0;
         pp.unmovedBias = dense ? 3.0 : 4.0;
-        pp.restartWhenStuck = opt.warehouse;
+        pp.restartWhenStuck = opt.warehouse || !opt.styles.empty();  // walled rooms trap the man
         Candidate c;
         c.attempt = attempt;
+        c.recipe = recipe;
         if (!reversePlay(rng, base, tb, pp, c.tiles, c.solution)) continue;
         c.m = measure(c.tiles, c.solution);
         int lb = crateMatchingBound(c.tiles);
@@ -550,12 +592,14 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
             CatalogueLevel lv{level, limit, r.solution, true, c.tiles, {}};
             if (checkLevel(lv, levelTable).empty()) { c.solution = r.solution; c.m = m; }
         }
+        int shortest = opt.shorten ? shortenSolution(level, limit, c, 50'000, 300'000, {3}) : int(c.solution.size());
         SolveResult lbr = solve(c.tiles, 150'000, int(c.solution.size()), 1);
         c.lower = std::max(c.lower, lbr.solved ? int(lbr.solution.size()) : lbr.lowerBound);
         if (lbr.solved && int(lbr.solution.size()) == int(c.solution.size())) c.exact = true;
         c.score = scoreOf(level, c.m, int(c.solution.size()), limit, crateMatchingBound(c.tiles)) +
                   (dense ? 30.0 : 120.0) * c.lower / std::max<int>(1, int(c.solution.size())) - slackPenalty(opt, int(c.solution.size()), limit);
         c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}, levelTable).empty() && !greedyRefuses(c.tiles, opt);
+        if (opt.refuseShort && shortest < 0.35 * limit) c.ok = false;
         if (better(c, best)) best = c;
     }
     return best;
@@ -568,13 +612,16 @@ template <class Alike>
 const Candidate* firstHoldingOut(const std::vector<Candidate>& cs, const Alike& alike, const Options& opt) {
     std::vector<const Candidate*> fit;
     for (auto& c : cs)
-        if (c.ok && !alike(c.tiles)) fit.push_back(&c);
+        if (c.ok && !alike(c)) fit.push_back(&c);
     for (size_t from = 0; from < fit.size(); from += size_t(opt.threads)) {
         size_t to = std::min(fit.size(), from + size_t(opt.threads));
         std::vector<char> holds(to - from, 0);
         std::vector<std::thread> pool;
+        size_t states = std::max<size_t>(opt.greedyMin, 1);
         for (size_t i = from; i < to; ++i)
-            pool.emplace_back([&, i] { holds[i - from] = greedyHoldsOut(fit[i]->tiles, std::max<size_t>(opt.greedyMin, 1), opt.finalOrders); });
+            pool.emplace_back([&, i] {
+                holds[i - from] = opt.bothScores ? greedyBothHoldOut(fit[i]->tiles, states, opt.finalOrders) : greedyHoldsOut(fit[i]->tiles, states, opt.finalOrders);
+            });
         for (auto& t : pool) t.join();
         for (size_t i = from; i < to; ++i)
             if (holds[i - from]) return fit[i];
@@ -582,40 +629,96 @@ const Candidate* firstHoldingOut(const std::vector<Candidate>& cs, const Alike& 
     return nullptr;
 }
 
-std::string greedyFigure(size_t greedy) {
-    return " greedy " + (greedy > kGreedyFigureCap ? std::to_string(kGreedyFigureCap) + "+" : std::to_string(greedy));
-}
+std::string figureOf(size_t states) { return states > kGreedyFigureCap ? std::to_string(kGreedyFigureCap) + "+" : std::to_string(states); }
+std::string greedyFigure(size_t greedy) { return " greedy " + figureOf(greedy); }
 
-std::string metricsLine(const Candidate& c) {
-    char buf[200];
+std::string metricsLine(const Candidate& c, bool recipe) {
+    char buf[240];
     if (c.exact)
         std::snprintf(buf, sizeof buf, "; floor %d crates %d steps %d pushes %d optimal %d moved %d box-changes %d", c.m.floor,
                       c.m.crates, c.m.steps, c.m.pushes, c.m.steps, c.m.moved, c.m.boxChanges);
     else
         std::snprintf(buf, sizeof buf, "; floor %d crates %d steps %d pushes %d best %d lower-bound %d moved %d box-changes %d",
                       c.m.floor, c.m.crates, c.m.steps, c.m.pushes, c.m.steps, c.lower, c.m.moved, c.m.boxChanges);
-    return buf;
+    return recipe && !c.recipe.empty() ? std::string(buf) + " recipe " + c.recipe : std::string(buf);
 }
 
-// Adds the greedy figure to every figures line written without it (it takes seconds per level,
+// Adds the greedy figures (nearest score, then matching score) to every figures line written without them (it takes seconds per level,
 // so the levels share the threads).
 void addGreedyFigures(CatalogueText& cat, int threads) {
     std::vector<CatalogueLevel*> todo;
     for (auto& lv : cat.levels)
         if (lv.hasLayout)
             for (auto& c : lv.comments)
-                if (c.rfind("; floor ", 0) == 0 && c.find(" greedy ") == std::string::npos) todo.push_back(&lv);
+                if (c.rfind("; floor ", 0) == 0 && (c.find(" greedy ") == std::string::npos || c.find(" matching ") == std::string::npos)) todo.push_back(&lv);
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i; (i = next++) < todo.size();) {
-            std::string fig = greedyFigure(greedyEffort(todo[i]->layout, kGreedyFigureCap));
-            for (auto& c : todo[i]->comments)
-                if (c.rfind("; floor ", 0) == 0) c += fig;
+            for (auto& c : todo[i]->comments) {
+                if (c.rfind("; floor ", 0) != 0) continue;
+                if (c.find(" greedy ") == std::string::npos) c += greedyFigure(greedyEffort(todo[i]->layout, kGreedyFigureCap));
+                if (c.find(" matching ") == std::string::npos)
+                    c += " matching " + figureOf(greedyLeast(todo[i]->layout, Score::Matching, kGreedyFigureCap, 1));
+            }
         }
     };
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t) pool.emplace_back(work);
     for (auto& t : pool) t.join();
+}
+
+// --shorten-only: the chosen levels of more than 8 crates keep their boards; weighted searches
+// with a larger cap and the greedy players look for shorter solutions.
+bool shortenKept(CatalogueText& cat, const Options& opt, const std::string& out) {
+    std::vector<CatalogueLevel*> todo;
+    for (auto& lv : cat.levels)
+        if (lv.hasLayout && opt.chosen[size_t(lv.number)] && levelTable.crates[lv.number - 1] > 8) todo.push_back(&lv);
+    std::atomic<size_t> next{0};
+    std::mutex mu;
+    auto work = [&] {
+        for (size_t i; (i = next++) < todo.size();) {
+            CatalogueLevel& lv = *todo[i];
+            Candidate c;
+            c.tiles = lv.layout;
+            c.solution = lv.solution;
+            for (auto& line : lv.comments) {
+                if (size_t at = line.find(" recipe "); at != std::string::npos) c.recipe = line.substr(at + 8, line.find(' ', at + 8) - at - 8);
+                if (size_t at = line.find(" lower-bound "); at != std::string::npos) c.lower = std::atoi(line.c_str() + at + 13);
+            }
+            size_t before = c.solution.size();
+            int shortest = shortenSolution(lv.number, lv.limit, c, 200'000, opt.shortenOnly, {3, 2});
+            c.m = measure(c.tiles, c.solution);
+            std::lock_guard<std::mutex> lock(mu);
+            if (c.solution.size() < before) {
+                lv.solution = c.solution;
+                lv.comments = {metricsLine(c, opt.recipes)};
+            }
+            std::fprintf(stderr, "level %3d: %zu -> %zu steps of %d (shortest play found %d)\n", lv.number, before, c.solution.size(), lv.limit, shortest);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < opt.threads; ++t) pool.emplace_back(work);
+    for (auto& t : pool) t.join();
+    addGreedyFigures(cat, opt.threads);
+    if (!WriteCatalogueFile(out, cat)) return false;
+    std::fprintf(stderr, "wrote %s\n", out.c_str());
+    return true;
+}
+
+// --kept-recipe NAME: the chosen levels keep everything; a figures line that names no recipe gets
+// NAME before its greedy figures (the runs that made those levels predate the names).
+bool nameKept(CatalogueText& cat, const Options& opt, const std::string& out) {
+    for (auto& lv : cat.levels)
+        if (lv.hasLayout && opt.chosen[size_t(lv.number)])
+            for (auto& c : lv.comments)
+                if (c.rfind("; floor ", 0) == 0 && c.find(" recipe ") == std::string::npos) {
+                    size_t at = c.find(" greedy ");
+                    c.insert(at == std::string::npos ? c.size() : at, " recipe " + opt.keptRecipe);
+                }
+    addGreedyFigures(cat, opt.threads);
+    if (!WriteCatalogueFile(out, cat)) return false;
+    std::fprintf(stderr, "wrote %s\n", out.c_str());
+    return true;
 }
 
 int defaultAttempts(int level) {
@@ -668,6 +771,25 @@ int main(int argc, char** argv) {
         else if (a == "--free-hauls") opt.freeHauls = std::max(0, std::atoi(val().c_str()));
         else if (a == "--attempts") opt.attempts = std::atoi(val().c_str());
         else if (a == "--verbose") opt.verbose = true;
+        else if (a == "--both-scores") opt.bothScores = true;
+        else if (a == "--floor-alike") opt.floorAlike = std::atof(val().c_str()) / 100;
+        else if (a == "--ratio-max") opt.ratioMax = std::atof(val().c_str());
+        else if (a == "--refuse-short") opt.refuseShort = true;
+        else if (a == "--shorten") opt.shorten = true;
+        else if (a == "--shorten-only") opt.shortenOnly = size_t(std::atof(val().c_str()) * 1e6);
+        else if (a == "--kept-recipe") opt.keptRecipe = val();
+        else if (a == "--recipes") opt.recipes = true;
+        else if (a == "--recipe-cap") opt.recipeCap = std::atoi(val().c_str());
+        else if (a == "--styles") {  // e.g. rooms,maze,wings
+            std::string v = val();
+            for (size_t p = 0; p < v.size();) {
+                size_t e = std::min(v.find(',', p), v.size());
+                auto it = std::find(std::begin(kStyleNames), std::end(kStyleNames), v.substr(p, e - p));
+                if (it == std::end(kStyleNames)) { std::fprintf(stderr, "unknown style %s\n", v.substr(p, e - p).c_str()); return 2; }
+                opt.styles.push_back(int(it - std::begin(kStyleNames)));
+                p = e + 1;
+            }
+        }
         else if (a == "--nodes") opt.nodes = size_t(std::atof(val().c_str()) * 1e6);
         else { std::fprintf(stderr, "unknown argument %s\n", a.c_str()); return 2; }
     }
@@ -697,8 +819,11 @@ int main(int argc, char** argv) {
         c.exact = true;
         c.m = measure(l1.layout, r.solution);
         l1.solution = r.solution;
-        l1.comments = {metricsLine(c)};
+        l1.comments = {metricsLine(c, false)};
     }
+
+    if (!opt.keptRecipe.empty()) return nameKept(cat, opt, out) ? 0 : 1;
+    if (opt.shortenOnly > 0) return shortenKept(cat, opt, out) ? 0 : 1;
 
     struct Task { int level, attempt, draw, haul; };  // haul: 0 no; 1, 2 lattice, 3, 4 free; odd start room 3 wide, even 4
     std::vector<Task> tasks;
@@ -743,16 +868,37 @@ int main(int argc, char** argv) {
     // and with --alike a room that differs from a used one in too few cells.
     std::map<std::string, int> used;                // canonical room -> level
     std::vector<std::pair<Grid, int>> usedRooms;
-    auto take = [&](const Grid& t, int level) { used.emplace(canonicalShape(t), level); usedRooms.push_back({t, level}); };
-    auto alike = [&](const Grid& t) {  // the level whose room this one repeats, or 0
+    std::vector<std::pair<FloorMap, int>> usedFloors;
+    std::map<std::string, int> upperRecipes;  // levels of 61-100 per recipe
+    int picking = 0;                          // the level being chosen
+    auto take = [&](const Grid& t, int level, const std::string& recipe) {
+        used.emplace(canonicalShape(t), level);
+        usedRooms.push_back({t, level});
+        usedFloors.push_back({reachableFloor(t), level});
+        if (level >= 61 && !recipe.empty()) ++upperRecipes[recipe];
+    };
+    // The level whose room this candidate repeats, or 0; -1 when its recipe has had its share.
+    auto alike = [&](const Candidate& c) {
+        const Grid& t = c.tiles;
         if (auto it = used.find(canonicalShape(t)); it != used.end()) return it->second;
         if (opt.alikePercent > 0)
             for (const auto& [u, level] : usedRooms)
                 if (100 * roomDifference(t, u) < opt.alikePercent * std::min(openCells(t), openCells(u))) return level;
+        if (opt.floorAlike > 0) {
+            FloorMap f = reachableFloor(t);
+            for (const auto& [u, level] : usedFloors)
+                if (floorDifference(f, u) < opt.floorAlike) return level;
+        }
+        if (opt.recipeCap > 0 && picking >= 61 && !c.recipe.empty() && upperRecipes[c.recipe] >= opt.recipeCap) return -1;
         return 0;
     };
     for (auto& lv : cat.levels)
-        if (lv.hasLayout && !opt.chosen[size_t(lv.number)]) take(lv.layout, lv.number);
+        if (lv.hasLayout && !opt.chosen[size_t(lv.number)]) {
+            std::string recipe;
+            for (auto& line : lv.comments)
+                if (size_t at = line.find(" recipe "); at != std::string::npos) recipe = line.substr(at + 8, line.find(' ', at + 8) - at - 8);
+            take(lv.layout, lv.number, recipe);
+        }
     int failures = 0;
     std::vector<int> pickOrder;
     if (opt.pickFirst >= opt.from && opt.pickFirst <= opt.to && opt.chosen[size_t(opt.pickFirst)]) pickOrder.push_back(opt.pickFirst);
@@ -760,18 +906,19 @@ int main(int argc, char** argv) {
         if (lv != opt.pickFirst) pickOrder.push_back(lv);
     for (int lv : pickOrder) {
         if (!opt.chosen[size_t(lv)]) continue;
+        picking = lv;
         auto& cs = results[lv];
         std::sort(cs.begin(), cs.end(), better);
         if (opt.verbose)
             for (size_t i = 0; i < std::min<size_t>(cs.size(), 40); ++i)
                 std::fprintf(stderr, "  candidate attempt %d: %s, %zu steps, score %.1f, like level %d\n", cs[i].attempt,
-                             cs[i].ok ? "ok" : "rejected", cs[i].solution.size(), cs[i].score, cs[i].ok ? alike(cs[i].tiles) : 0);
+                             cs[i].ok ? "ok" : "rejected", cs[i].solution.size(), cs[i].score, cs[i].ok ? alike(cs[i]) : 0);
         const Candidate* pick = nullptr;
         if (opt.finalOrders > 0) {
             pick = firstHoldingOut(cs, alike, opt);
         } else {
             for (auto& c : cs)
-                if (c.ok && !alike(c.tiles)) { pick = &c; break; }
+                if (c.ok && !alike(c)) { pick = &c; break; }
         }
         CatalogueLevel& b = cat.levels[size_t(lv - 1)];
         if (!pick) {
@@ -779,11 +926,11 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        take(pick->tiles, lv);
+        take(pick->tiles, lv, pick->recipe);
         b.layout = pick->tiles;
         b.hasLayout = true;
         b.solution = pick->solution;
-        b.comments = {metricsLine(*pick)};
+        b.comments = {metricsLine(*pick, opt.recipes)};
         std::fprintf(stderr, "level %3d: %s  (score %.1f, attempt %d)\n", lv, b.comments[0].c_str() + 2, pick->score, pick->attempt);
     }
     addGreedyFigures(cat, opt.threads);

@@ -5,6 +5,8 @@
 //                                              --nodes M (forward node cap per level, millions)
 //                                              --back-nodes M (backward search cap, exact levels)
 //                                              --cross-nodes M (forward cross-check cap; 0: off)
+//   vek-solver --meters board/levels.txt       both greedy scores, stored solution / limit and the
+//                                              closest floor per level; the --greedy options
 //   vek-solver --solve board/levels.txt --level N   print an optimal solution of one level
 //   vek-solver --greedy board/levels.txt       the greedy player's effort under each order of ties
 //                                              and the 2 x 2 floor share; --levels, --threads,
@@ -13,6 +15,7 @@
 //                                              --first-order K (the orders tried are K .. K+R-1; default 0:
 //                                              a K past the generator's --final-orders gives orders it never saw)
 #include "board.hpp"
+#include "meters.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -300,7 +303,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto val = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-        if (a == "--check" || a == "--measure" || a == "--solve" || a == "--greedy") { mode = a; file = val(); }
+        if (a == "--check" || a == "--measure" || a == "--solve" || a == "--greedy" || a == "--meters") { mode = a; file = val(); }
         else if (a == "--levels") { if (!parseLevels(val(), chosen)) { std::fprintf(stderr, "bad --levels\n"); return 2; } }
         else if (a == "--level") level = std::atoi(val().c_str());
         else if (a == "--threads") threads = std::max(1, std::atoi(val().c_str()));
@@ -320,6 +323,7 @@ int main(int argc, char** argv) {
     std::string err;
     if (!ReadCatalogueFile(file, cat, err)) { std::fprintf(stderr, "%s\n", err.c_str()); return 2; }
     if (mode == "--check") return check(cat);
+    if (mode == "--meters") return metersReport(cat, {chosen, threads, greedyCap, randomOrders, firstOrder});
     if (mode == "--greedy") return greedyAll(cat, chosen, threads, greedyCap, randomOrders, firstOrder);
     if (mode == "--measure") return measureAll(cat, chosen, threads, nodeCap, backCap, crossCap);
     for (auto& lv : cat.levels)

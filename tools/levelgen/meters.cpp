@@ -1,0 +1,268 @@
+#include "meters.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace vekgen {
+
+using solver::N;
+using solver::goalKey;
+using solver::kDirs;
+using solver::keyOf;
+using solver::kPush;
+
+const char* scoreName(Score s) { return s == Score::Nearest ? "nearest" : "matching"; }
+
+namespace {
+
+constexpr int kNoWay = 1000;  // push distance of a crate that cannot reach a goal
+
+// Cheapest assignment of crates (rows) to distinct goals (columns): the Hungarian method.
+int cheapestMatching(const std::vector<std::vector<int>>& cost) {
+    const int n = int(cost.size());
+    std::vector<int> u(size_t(n) + 1, 0), v(size_t(n) + 1, 0), p(size_t(n) + 1, 0), way(size_t(n) + 1, 0);
+    for (int i = 1; i <= n; ++i) {
+        p[0] = i;
+        int j0 = 0;
+        std::vector<int> minv(size_t(n) + 1, INT_MAX);
+        std::vector<char> used(size_t(n) + 1, 0);
+        do {
+            used[size_t(j0)] = 1;
+            int i0 = p[size_t(j0)], delta = INT_MAX, j1 = 0;
+            for (int j = 1; j <= n; ++j) {
+                if (used[size_t(j)]) continue;
+                int cur = cost[size_t(i0 - 1)][size_t(j - 1)] - u[size_t(i0)] - v[size_t(j)];
+                if (cur < minv[size_t(j)]) minv[size_t(j)] = cur, way[size_t(j)] = j0;
+                if (minv[size_t(j)] < delta) delta = minv[size_t(j)], j1 = j;
+            }
+            for (int j = 0; j <= n; ++j)
+                if (used[size_t(j)]) u[size_t(p[size_t(j)])] += delta, v[size_t(j)] -= delta;
+                else minv[size_t(j)] -= delta;
+            j0 = j1;
+        } while (p[size_t(j0)] != 0);
+        do {
+            int j1 = way[size_t(j0)];
+            p[size_t(j0)] = p[size_t(j1)];
+            j0 = j1;
+        } while (j0);
+    }
+    int total = 0;
+    for (int j = 1; j <= n; ++j) total += cost[size_t(p[size_t(j)] - 1)][size_t(j - 1)];
+    return total;
+}
+
+}  // namespace
+
+size_t greedyPlay(const Grid& tiles, Score score, Ties ties, size_t cap, int stream, std::string* solution) {
+    if (solution) solution->clear();
+    Geometry g(tiles);
+    Tables tb(g);
+    std::array<int, N> nearest;
+    nearest.fill(0);
+    for (int c : g.cells) {
+        int best = INT_MAX;
+        for (auto& pd : tb.pushDist)
+            if (pd[c] >= 0) best = std::min<int>(best, pd[c]);
+        nearest[c] = best == INT_MAX ? 0 : best;
+    }
+    std::array<bool, N> crate;
+    std::array<bool, N> seen;
+    int stack[N];
+    // The man's region under `crate` from `from`: marks `seen`, returns its lowest cell.
+    auto region = [&](int from) {
+        seen.fill(false);
+        int top = 0, first = from;
+        stack[top++] = from;
+        seen[from] = true;
+        while (top > 0) {
+            int c = stack[--top];
+            first = std::min(first, c);
+            for (int d : kDirs) {
+                int n = c + d;
+                if (g.inner[n] && !crate[n] && !seen[n]) { seen[n] = true; stack[top++] = n; }
+            }
+        }
+        return first;
+    };
+    std::vector<std::vector<int>> costs(g.goals.size(), std::vector<int>(g.goals.size()));
+    auto matching = [&] {  // of the crates in `crate`
+        size_t i = 0;
+        for (int c : g.cells) {
+            if (!crate[c]) continue;
+            for (size_t j = 0; j < g.goals.size(); ++j) costs[i][j] = tb.pushDist[j][c] < 0 ? kNoWay : tb.pushDist[j][c];
+            ++i;
+        }
+        return i == costs.size() ? cheapestMatching(costs) : kNoWay;
+    };
+    struct Open {
+        int h;
+        uint64_t tie;
+        uint32_t id;
+        bool operator<(const Open& o) const { return h != o.h ? h > o.h : tie > o.tie; }  // smallest on top
+    };
+    std::vector<Open> open;
+    uint64_t count = 0, rnd = 0x2545f4914f6cdd1dull + 0x9e3779b97f4a7c15ull * uint64_t(stream);
+    auto tieOf = [&]() -> uint64_t {
+        ++count;
+        if (ties == Ties::FirstIn) return count;
+        if (ties == Ties::LastIn) return ~count;
+        rnd ^= rnd << 13, rnd ^= rnd >> 7, rnd ^= rnd << 17;
+        return rnd;
+    };
+    NodeTable table(1 << 14);
+    Position start = startPosition(tiles);
+    crate = start.crate;
+    Key goal = goalKey(g);
+    Node root{};
+    root.key = keyOf(g, crate);
+    root.man = uint8_t(region(start.man));
+    root.parent = NodeTable::kNone;
+    bool added;
+    table.insert(root, added);
+    int h0 = 0;
+    if (score == Score::Matching) h0 = matching();
+    else
+        for (int c : g.cells)
+            if (crate[c]) h0 += nearest[c];
+    open.push_back({h0, tieOf(), 0});
+    size_t expanded = 0;
+    while (!open.empty()) {
+        std::pop_heap(open.begin(), open.end());
+        Open top = open.back();
+        open.pop_back();
+        Node n = table.nodes[top.id];
+        if (n.key == goal) {
+            if (solution) {
+                std::vector<uint32_t> chain;
+                for (uint32_t i = top.id; i != NodeTable::kNone; i = table.nodes[i].parent) chain.push_back(i);
+                std::reverse(chain.begin(), chain.end());
+                int man = start.man;
+                for (size_t s = 1; s < chain.size(); ++s) {
+                    const Key &from = table.nodes[chain[s - 1]].key, &to = table.nodes[chain[s]].key;
+                    unpack(g, from, crate);
+                    int b = -1, t = -1;
+                    for (int c : g.cells) {
+                        if (from.test(g.index[c]) && !to.test(g.index[c])) b = c;
+                        if (!from.test(g.index[c]) && to.test(g.index[c])) t = c;
+                    }
+                    int d = 0;
+                    while (kDirs[d] != t - b) ++d;
+                    *solution += walkPath(g, crate, man, b - kDirs[d]);
+                    *solution += kPush[d];
+                    man = b;
+                }
+            }
+            return expanded;
+        }
+        if (expanded++ >= cap || table.nodes.size() >= NodeTable::kMostNodes) return cap + 1;
+        unpack(g, n.key, crate);
+        region(n.man);
+        std::array<bool, N> reach = seen;
+        for (int c : g.cells) {
+            if (!reach[c]) continue;
+            for (int d = 0; d < 4; ++d) {
+                int b = c + kDirs[d], t = b + kDirs[d];
+                if (!crate[b] || !g.inner[t] || crate[t] || tb.dead[t]) continue;
+                crate[b] = false;
+                crate[t] = true;
+                Node m{};
+                m.key = n.key;
+                m.key.reset(g.index[b]);
+                m.key.set(g.index[t]);
+                m.man = uint8_t(region(b));
+                m.parent = top.id;
+                uint32_t id = table.insert(m, added);
+                if (added) {
+                    int h = score == Score::Matching ? matching() : top.h - nearest[b] + nearest[t];
+                    open.push_back({h, tieOf(), id}), std::push_heap(open.begin(), open.end());
+                }
+                crate[t] = false;
+                crate[b] = true;
+            }
+        }
+    }
+    return cap + 1;  // no solution at all: as hard as it gets
+}
+
+size_t greedyLeast(const Grid& tiles, Score score, size_t cap, int randomOrders) {
+    size_t e = std::min(greedyPlay(tiles, score, Ties::FirstIn, cap), greedyPlay(tiles, score, Ties::LastIn, cap));
+    for (int r = 0; r < randomOrders && e > 0; ++r) e = std::min(e, greedyPlay(tiles, score, Ties::Random, cap, r));
+    return e;
+}
+
+bool greedyBothHoldOut(const Grid& tiles, size_t states, int randomOrders, int firstOrder) {
+    for (Score s : {Score::Nearest, Score::Matching}) {
+        if (greedyPlay(tiles, s, Ties::FirstIn, states) <= states || greedyPlay(tiles, s, Ties::LastIn, states) <= states) return false;
+        for (int r = firstOrder; r < firstOrder + randomOrders; ++r)
+            if (greedyPlay(tiles, s, Ties::Random, states, r) <= states) return false;
+    }
+    return true;
+}
+
+std::string greedyShortest(const Grid& tiles, size_t cap) {
+    std::string best, sol;
+    for (Score s : {Score::Nearest, Score::Matching})
+        for (Ties t : {Ties::FirstIn, Ties::LastIn}) {
+            greedyPlay(tiles, s, t, cap, 0, &sol);
+            if (!sol.empty() && (best.empty() || sol.size() < best.size())) best = sol;
+        }
+    return best;
+}
+
+FloorMap reachableFloor(const Grid& tiles) {
+    Geometry g(tiles);
+    Position p = startPosition(tiles);
+    FloorMap f{};
+    std::vector<int> todo{p.man};
+    f[size_t(p.man)] = true;
+    while (!todo.empty()) {
+        int c = todo.back();
+        todo.pop_back();
+        for (int d : kDirs)
+            if (g.inner[size_t(c + d)] && !f[size_t(c + d)]) f[size_t(c + d)] = true, todo.push_back(c + d);
+    }
+    return f;
+}
+
+double floorDifference(const FloorMap& a, const FloorMap& b) {
+    // Each floor as rows of bits from its own top left corner; b under each symmetry.
+    struct Rows { std::array<uint64_t, 16> r{}; int w = 0, h = 0, cells = 0; };
+    auto rows = [](const FloorMap& f, int sym) {
+        std::vector<std::pair<int, int>> p;
+        for (int i = 0; i < N; ++i)
+            if (f[size_t(i)]) {
+                int x = i / BOARD_ROWS, y = i % BOARD_ROWS;  // the game's cells run column by column
+                int u = sym & 1 ? -x : x, v = sym & 2 ? -y : y;
+                if (sym & 4) std::swap(u, v);
+                p.push_back({u, v});
+            }
+        Rows out;
+        int mx = INT_MAX, my = INT_MAX;
+        for (auto [x, y] : p) mx = std::min(mx, x), my = std::min(my, y);
+        for (auto [x, y] : p) {
+            out.r[size_t(y - my)] |= uint64_t(1) << (x - mx + 16);
+            out.w = std::max(out.w, x - mx + 1), out.h = std::max(out.h, y - my + 1);
+        }
+        out.cells = int(p.size());
+        return out;
+    };
+    Rows ra = rows(a, 0);
+    int best = 0;
+    for (int s = 0; s < 8; ++s) {
+        Rows rb = rows(b, s);
+        for (int dy = -(rb.h - 1); dy < ra.h; ++dy)
+            for (int dx = -(rb.w - 1); dx < ra.w; ++dx) {
+                int both = 0;
+                for (int y = std::max(0, dy); y < std::min(ra.h, dy + rb.h); ++y) {
+                    uint64_t row = dx >= 0 ? rb.r[size_t(y - dy)] << dx : rb.r[size_t(y - dy)] >> -dx;
+                    both += __builtin_popcountll(ra.r[size_t(y)] & row);
+                }
+                best = std::max(best, both);
+            }
+    }
+    int smaller = std::max(1, std::min(ra.cells, rows(b, 0).cells));
+    return double(ra.cells + rows(b, 0).cells - 2 * best) / smaller;
+}
+
+}  // namespace vekgen

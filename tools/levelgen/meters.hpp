@@ -1,0 +1,53 @@
+// Meters of how much puzzle a level holds, for the generator's filters and vek-solver's figures:
+// naive greedy players under two scores, and how alike two levels' floors are.
+#pragma once
+
+#include "board.hpp"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace vekgen {
+
+// What a greedy player minimises: the crates' push distances to their nearest goals, summed, or
+// the cost of the cheapest matching of crates to distinct goals by push distance.
+enum class Score { Nearest, Matching };
+const char* scoreName(Score s);
+
+// Greedy best-first over (crate set, man's region), pruning only dead cells. Returns the states
+// expanded before the solved set comes out, cap + 1 when the cap stops it first. With `solution`
+// it also writes the play it found (walks and pushes), empty when it found none.
+size_t greedyPlay(const Grid& tiles, Score score, Ties ties, size_t cap, int stream = 0, std::string* solution = nullptr);
+
+// The least over first in, last in and `randomOrders` random orders, for one score.
+size_t greedyLeast(const Grid& tiles, Score score, size_t cap, int randomOrders);
+// Whether both scores need more than `states` under first in, last in and each random order
+// from `firstOrder` on; stops at the first that gets through.
+bool greedyBothHoldOut(const Grid& tiles, size_t states, int randomOrders, int firstOrder = 0);
+
+// The shortest play the greedy players find (both scores, first in and last in), or empty.
+std::string greedyShortest(const Grid& tiles, size_t cap);
+
+// The floor the man can reach (crates and goals stand on floor), and the share of the smaller
+// of two such floors by which they differ at their closest under the eight mirrors and quarter
+// turns and every shift: cells in one and not the other over the smaller floor's cells.
+using FloorMap = solver::Cells;
+FloorMap reachableFloor(const Grid& tiles);
+double floorDifference(const FloorMap& a, const FloorMap& b);
+
+}  // namespace vekgen
+
+namespace vekgen {
+
+// vek-solver --meters: both greedy scores per level and block, the stored solution against the
+// limit, and each level's closest floor elsewhere in the catalogue.
+struct MetersOptions {
+    std::vector<bool> chosen;
+    int threads = 1;
+    size_t cap = 200'000;
+    int randomOrders = 1, firstOrder = 0;
+};
+int metersReport(const CatalogueText& cat, const MetersOptions& opt);
+
+}  // namespace vekgen
