@@ -32,9 +32,9 @@ HintAnswer SearchHint(const PlayPosition& position, int stepsLeft, const CTaskCo
   // then, when that round decides nothing, the whole time that is left.
   solver::Budget quick = BudgetOf(control);
   quick.deadline = std::min(quick.deadline, CTaskControl::Clock::now() + QUICK_ROUND);
-  solver::Answer found = solver::Solve(p, stepsLeft, quick, &control.CancelFlag());
+  solver::Answer found = solver::SolveWithin(p, stepsLeft, quick, &control.CancelFlag());
   if (found.verdict == solver::Verdict::Undecided && !control.ShouldStop())
-    found = solver::Solve(p, stepsLeft, BudgetOf(control), &control.CancelFlag());
+    found = solver::SolveWithin(p, stepsLeft, BudgetOf(control), &control.CancelFlag());
   switch (found.verdict) {
     case solver::Verdict::Solved:
       if (const std::optional<solver::FirstPush> push = solver::FirstPushOf(p, found.moves)) {

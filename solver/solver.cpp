@@ -92,6 +92,9 @@ Answer Search(const Setup& s, int steps, std::size_t states, int weight, const S
     return a;
 }
 
+// The weight of the hint's first search, and its share of the time in tenths.
+constexpr int kQuickWeight = 3;
+constexpr int kQuickShare = 9;
 }  // namespace
 
 PlayPosition StartOf(const BoardGrid& layout) { return {layout, GoalMapOf(layout)}; }
@@ -120,6 +123,27 @@ Answer Solve(const PlayPosition& position, int steps, const Budget& budget, cons
     quick.lowerBound = std::max(a.lowerBound, quick.verdict == Verdict::Unsolvable ? quick.lowerBound : 0);
     if (quick.verdict == Verdict::Solved) quick.provenShortest = int(quick.moves.size()) <= a.lowerBound;
     return quick;
+}
+
+Answer SolveWithin(const PlayPosition& position, int steps, const Budget& budget, const std::atomic<bool>* cancel) {
+    const Setup s = SetUp(position);
+    if (auto a = Settled(s, steps)) return *a;
+    // The weighted search finds a solution within a tight limit in a fraction of the states the
+    // shortest takes, and still proves a position unsolvable when it runs out of nodes to try.
+    const Clock::time_point now = Clock::now();
+    Stop quick{cancel, budget.deadline};
+    if (budget.deadline != Clock::time_point::max() && budget.deadline > now)
+        quick.deadline = now + (budget.deadline - now) * kQuickShare / 10;
+    Answer a = Search(s, steps, budget.states, kQuickWeight, quick, cancel);
+    if (a.verdict == Verdict::Solved) {
+        a.lowerBound = 0;  // a weighted search bounds nothing
+        a.provenShortest = false;
+    }
+    if (a.verdict != Verdict::Undecided || a.cancelled) return a;
+    // What is left goes to the shortest search and its own quicker one.
+    Answer rest = Solve(position, steps, budget, cancel);
+    rest.states += a.states;
+    return rest;
 }
 
 std::optional<FirstPush> FirstPushOf(const PlayPosition& position, std::string_view moves) {

@@ -54,6 +54,11 @@ struct Answer {
 // solution, if it finds one, need not be the shortest.
 Answer Solve(const PlayPosition& position, int steps, const Budget& budget, const std::atomic<bool>* cancel = nullptr);
 
+// Any solution of at most `steps` steps, not necessarily the shortest, as a hint needs one: a
+// weighted search with most of the budget first, then Solve with what is left. Unsolvable only
+// when proven.
+Answer SolveWithin(const PlayPosition& position, int steps, const Budget& budget, const std::atomic<bool>* cancel = nullptr);
+
 // A layout's check against its limit: the shortest solution, proven, or none within `limit`
 // steps, or undecided; no quicker second search.
 Answer CheckLevel(const BoardGrid& layout, int limit, const Budget& budget, const std::atomic<bool>* cancel = nullptr);

@@ -33,15 +33,14 @@ bool Solves(const PlayPosition& p, const std::string& moves) {
 const std::vector<std::string> kBigRoom = {
     "############", "#          #", "# $ $ $ $  #", "#  ....    #", "#  ....    #", "# $ $ $ $  #", "#     @    #", "############"};
 
-TEST(Solve, AnswersWithTheShortestSolutionOrWhyThereIsNone) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> rows;
-    int steps;
-    Verdict verdict;
-    int length;  // of the solution, when solved
-  };
-  const Case cases[] = {
+struct Case {
+  const char* name;
+  std::vector<std::string> rows;
+  int steps;
+  Verdict verdict;
+  int length;  // of the shortest solution, when solved
+};
+const Case kCases[] = {
       {"one push", {"#####", "#@$.#", "#####"}, 10, Verdict::Solved, 1},
       {"round the corner", {"#######", "#     #", "# .$  #", "#    @#", "#######"}, 10, Verdict::Solved, 3},
       {"exactly the steps left", {"#######", "#     #", "# .$  #", "#    @#", "#######"}, 3, Verdict::Solved, 3},
@@ -55,8 +54,10 @@ TEST(Solve, AnswersWithTheShortestSolutionOrWhyThereIsNone) {
       // The man can walk onto the board's edge: beyond the solver's rules, so no verdict.
       {"an open edge", {"#####", "#@$.#", "## ##", "## ##", "## ##", "## ##", "## ##", "## ##", "## ##", "## ##", "## ##"}, 10,
        Verdict::Undecided, 0},
-  };
-  for (const Case& c : cases) {
+};
+
+TEST(Solve, AnswersWithTheShortestSolutionOrWhyThereIsNone) {
+  for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     const PlayPosition p = Picture(c.rows);
     const Answer a = Solve(p, c.steps, {});
@@ -72,6 +73,30 @@ TEST(Solve, AnswersWithTheShortestSolutionOrWhyThereIsNone) {
     EXPECT_FALSE(a.cancelled);
     EXPECT_FALSE(a.outOfTime);
   }
+}
+
+TEST(SolveWithin, AnswersWithASolutionWithinTheStepsOrWhyThereIsNone) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const PlayPosition p = Picture(c.rows);
+    const Answer a = SolveWithin(p, c.steps, {});
+    ASSERT_EQ(a.verdict, c.verdict);
+    if (c.verdict == Verdict::Solved) {
+      EXPECT_GE(static_cast<int>(a.moves.size()), c.length) << a.moves;
+      EXPECT_LE(static_cast<int>(a.moves.size()), c.steps) << a.moves;
+      EXPECT_LE(a.lowerBound, c.length);
+      EXPECT_TRUE(Solves(p, a.moves)) << a.moves;
+    }
+    if (c.verdict == Verdict::Unsolvable) {
+      EXPECT_EQ(a.lowerBound, c.steps + 1);
+    }
+  }
+  // Eight crates, a limit the shortest search cannot prove within these states: a solution still.
+  const PlayPosition big = Picture(kBigRoom);
+  const Answer a = SolveWithin(big, 500, {30'000});
+  ASSERT_EQ(a.verdict, Verdict::Solved);
+  EXPECT_TRUE(Solves(big, a.moves));
+  EXPECT_LE(static_cast<int>(a.moves.size()), 500);
 }
 
 TEST(Solve, StopsOnItsFlagItsClockAndItsStates) {
