@@ -1,5 +1,7 @@
 #include "solver/search.h"
 
+#include "solver/greedy.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -447,96 +449,7 @@ std::string forwardFromBack(const Geometry& g, const BackResult& back, uint32_t 
 namespace solver {
 
 size_t greedyExpansions(const BoardGrid& tiles, Ties ties, size_t cap, int stream) {
-    Geometry g(tiles);
-    Tables tb(g);
-    std::array<int, N> nearest;
-    nearest.fill(0);
-    for (int c : g.cells) {
-        int best = INT_MAX;
-        for (auto& pd : tb.pushDist)
-            if (pd[c] >= 0) best = std::min<int>(best, pd[c]);
-        nearest[c] = best == INT_MAX ? 0 : best;
-    }
-    std::array<bool, N> crate;
-    std::array<bool, N> seen;
-    int stack[N];
-    // The man's region under `crate` from `from`: marks `seen`, returns its first cell.
-    auto region = [&](int from) {
-        seen.fill(false);
-        int top = 0, first = from;
-        stack[top++] = from;
-        seen[from] = true;
-        while (top > 0) {
-            int c = stack[--top];
-            first = std::min(first, c);
-            for (int d : kDirs) {
-                int n = c + d;
-                if (g.inner[n] && !crate[n] && !seen[n]) { seen[n] = true; stack[top++] = n; }
-            }
-        }
-        return first;
-    };
-    struct Open {
-        int h;
-        uint64_t tie;
-        uint32_t id;
-        bool operator<(const Open& o) const { return h != o.h ? h > o.h : tie > o.tie; }  // smallest on top
-    };
-    std::vector<Open> open;
-    uint64_t count = 0, rnd = 0x2545f4914f6cdd1dull + 0x9e3779b97f4a7c15ull * uint64_t(stream);
-    auto tieOf = [&]() -> uint64_t {
-        ++count;
-        if (ties == Ties::FirstIn) return count;
-        if (ties == Ties::LastIn) return ~count;
-        rnd ^= rnd << 13, rnd ^= rnd >> 7, rnd ^= rnd << 17;
-        return rnd;
-    };
-    NodeTable table(1 << 14);
-    Position start = startPosition(tiles);
-    crate = start.crate;
-    Key goal = goalKey(g);
-    Node root{};
-    root.key = keyOf(g, crate);
-    root.man = uint8_t(region(start.man));
-    root.parent = NodeTable::kNone;
-    bool added;
-    table.insert(root, added);
-    int h0 = 0;
-    for (int c : g.cells)
-        if (crate[c]) h0 += nearest[c];
-    open.push_back({h0, tieOf(), 0});
-    size_t expanded = 0;
-    while (!open.empty()) {
-        std::pop_heap(open.begin(), open.end());
-        Open top = open.back();
-        open.pop_back();
-        Node n = table.nodes[top.id];
-        if (n.key == goal) return expanded;
-        if (expanded++ >= cap || table.nodes.size() >= NodeTable::kMostNodes) return cap + 1;
-        unpack(g, n.key, crate);
-        region(n.man);
-        std::array<bool, N> reach = seen;
-        for (int c : g.cells) {
-            if (!reach[c]) continue;
-            for (int d = 0; d < 4; ++d) {
-                int b = c + kDirs[d], t = b + kDirs[d];
-                if (!crate[b] || !g.inner[t] || crate[t] || tb.dead[t]) continue;
-                crate[b] = false;
-                crate[t] = true;
-                Node m{};
-                m.key = n.key;
-                m.key.reset(g.index[b]);
-                m.key.set(g.index[t]);
-                m.man = uint8_t(region(b));
-                m.parent = top.id;
-                uint32_t id = table.insert(m, added);
-                if (added) open.push_back({top.h - nearest[b] + nearest[t], tieOf(), id}), std::push_heap(open.begin(), open.end());
-                crate[t] = false;
-                crate[b] = true;
-            }
-        }
-    }
-    return cap + 1;  // no solution at all: as hard as it gets
+    return greedyPlay(tiles, Score::Nearest, ties, cap, stream);
 }
 
 size_t greedyEffort(const BoardGrid& tiles, size_t cap, int randomOrders) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "board.hpp"
+#include "solver/greedy.h"
 
 #include <cstddef>
 #include <string>
@@ -10,15 +11,9 @@
 
 namespace vekgen {
 
-// What a greedy player minimises: the crates' push distances to their nearest goals, summed, or
-// the cost of the cheapest matching of crates to distinct goals by push distance.
-enum class Score { Nearest, Matching };
-const char* scoreName(Score s);
-
-// Greedy best-first over (crate set, man's region), pruning only dead cells. Returns the states
-// expanded before the solved set comes out, cap + 1 when the cap stops it first. With `solution`
-// it also writes the play it found (walks and pushes), empty when it found none.
-size_t greedyPlay(const Grid& tiles, Score score, Ties ties, size_t cap, int stream = 0, std::string* solution = nullptr);
+using solver::Score;
+using solver::greedyPlay;
+using solver::scoreName;
 
 // The least over first in, last in and `randomOrders` random orders, for one score.
 size_t greedyLeast(const Grid& tiles, Score score, size_t cap, int randomOrders);
