@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "board/catalogue.h"
@@ -61,12 +62,19 @@ int Crates(int level) {
   return n;
 }
 
+// The level's own solution, as the game hands it to the hint; nothing for the search alone.
+std::optional<LevelSolution> KnownOf(int level, bool guided) {
+  if (!guided) return std::nullopt;
+  return LevelSolution{g_levelMap, g_builtinSolutions[level]};
+}
+
 // Seconds one hint takes with the game's budget; also whether it found a push.
-double TimeHint(const PlayPosition& p, int stepsLeft, bool& found, int* kind = nullptr) {
+// With `guided`, the search is given the level's own solution as the game gives it.
+double TimeHint(const PlayPosition& p, int stepsLeft, bool& found, int* kind = nullptr, const LevelSolution* known = nullptr) {
   const char* budget = std::getenv("VEK_HINT_MS");
   CTaskControl control(Clock::now() + std::chrono::milliseconds(budget ? std::atoi(budget) : HINT_BUDGET_MS));
   const Clock::time_point start = Clock::now();
-  const HintAnswer answer = SearchHint(p, stepsLeft, control);
+  const HintAnswer answer = SearchHint(p, stepsLeft, control, known);
   found = answer.kind == HintAnswer::Push;
   if (kind) *kind = answer.kind;
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -90,7 +98,8 @@ void BM_HintFromEveryStartOfUpTo8Crates(benchmark::State& state) {
       Game game(level);
       bool found = false;
       int kind = 0;
-      seconds.push_back(TimeHint(game.Position(), g_stepLimit, found, &kind));
+      const std::optional<LevelSolution> known = KnownOf(level, state.range(0) != 0);
+      seconds.push_back(TimeHint(game.Position(), g_stepLimit, found, &kind, known ? &*known : nullptr));
       missed += !found;
       if (std::getenv("VEK_BENCH_EACH"))
         std::fprintf(stderr, "level %d: %.3f s%s\n", level + 1, seconds.back(), found ? "" : kind == HintAnswer::Unsolvable ? " (unsolvable!)" : " (none)");
@@ -98,7 +107,8 @@ void BM_HintFromEveryStartOfUpTo8Crates(benchmark::State& state) {
     Report(state, seconds, missed);
   }
 }
-BENCHMARK(BM_HintFromEveryStartOfUpTo8Crates)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+// Argument 0: the search alone; 1: given the level's solution.
+BENCHMARK(BM_HintFromEveryStartOfUpTo8Crates)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 void BM_HintAlongStoredSolutionsOf1To20(benchmark::State& state) {
   for (auto _ : state) {
@@ -109,9 +119,10 @@ void BM_HintAlongStoredSolutionsOf1To20(benchmark::State& state) {
       CVekView& v = game.view();
       double worst = 0;
       int levelMissed = 0;
+      const std::optional<LevelSolution> known = KnownOf(level, state.range(0) != 0);
       for (const char* c = g_builtinSolutions[level]; *c; ++c) {
         bool found = false;
-        seconds.push_back(TimeHint(game.Position(), g_stepLimit - v.m_steps, found));
+        seconds.push_back(TimeHint(game.Position(), g_stepLimit - v.m_steps, found, nullptr, known ? &*known : nullptr));
         worst = std::max(worst, seconds.back());
         levelMissed += !found;
         v.PlayStep(KeyOf(*c));
@@ -122,7 +133,7 @@ void BM_HintAlongStoredSolutionsOf1To20(benchmark::State& state) {
     Report(state, seconds, missed);
   }
 }
-BENCHMARK(BM_HintAlongStoredSolutionsOf1To20)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintAlongStoredSolutionsOf1To20)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 // Every push of every stored solution, tested as the warning tests it after the push.
 void BM_DeadPushTestAfterAPush(benchmark::State& state) {
@@ -153,9 +164,14 @@ void BM_DeadPushTestAfterAPush(benchmark::State& state) {
 BENCHMARK(BM_DeadPushTestAfterAPush);
 
 // The tick of level 100 in play, with no search and with a hint searched on a worker thread meanwhile:
-// from level 100's start the hint spends its whole budget, longer than a run of the benchmark.
+// from level 100's start, mirrored so that no solution of its own leads the way, the hint spends its
+// whole budget, longer than a run of the benchmark.
 void TickWith(benchmark::State& state, bool searching) {
   Game game(99, true);
+  const BoardGrid layout = g_levelMap;
+  for (int x = 0; x < BOARD_COLUMNS; ++x)
+    for (int y = 0; y < BOARD_ROWS; ++y) g_levelMap[CellIndex(x, y)] = layout[CellIndex(BOARD_COLUMNS - 1 - x, y)];
+  game.app->m_pMainWnd->ExecuteCommand(ID_FILE_NEW);
   CVekView& view = game.view();
   view.OnKeyDown(VK_LEFT, 1, 0);
   if (searching) view.OnHint();
