@@ -1,4 +1,5 @@
 #include "solver/meet.h"
+
 #include <algorithm>
 
 namespace solver {
@@ -33,6 +34,7 @@ public:
           fwd_(maxCost, weight, reserve_), bwd_(maxCost, 0, reserve_) {
         Node root{};
         root.key = keyOf(g, start.crate);
+        markReachable(start.crate);
         root.h = uint16_t(std::min(tables_.lowerBound(start.crate), maxCost + 1));
         if (root.h > maxCost) return;
         root.man = uint8_t(start.man);
@@ -104,6 +106,26 @@ private:
         }
     }
 
+    // The cells a crate of the start can be pushed onto, the other crates aside: a backward position
+    // with a crate anywhere else is not one play from the start can pass.
+    void markReachable(const Cells& crate) {
+        int q[N], head = 0, tail = 0;
+        for (int c : g_.cells)
+            if (crate[c]) {
+                reachable_[c] = true;
+                q[tail++] = c;
+            }
+        while (head < tail) {
+            const int x = q[head++];
+            for (int d : kDirs) {
+                const int y = x + d;
+                if (!g_.inner[y] || !g_.inner[x - d] || reachable_[y]) continue;
+                reachable_[y] = true;
+                q[tail++] = y;
+            }
+        }
+    }
+
     bool met() const { return meeting_.forward != NodeTable::kNone; }
 
     // Walks, then pushes from cells the man reaches; a push into a dead square or one that freezes
@@ -153,7 +175,7 @@ private:
             if (dist_[c] < 0) continue;
             for (int d : kDirs) {
                 const int b = c + d, m = c - d;
-                if (!crate_[b] || !g_.inner[m] || crate_[m]) continue;
+                if (!crate_[b] || !g_.inner[m] || crate_[m] || !reachable_[c]) continue;
                 const int cost = n.g + dist_[c] + 1;
                 if (cost > maxCost_) continue;
                 Node child{};
@@ -217,6 +239,7 @@ private:
     Side fwd_, bwd_;
     Meeting meeting_;
     Cells crate_{};
+    Cells reachable_{};
     std::array<int16_t, N> dist_{};
 };
 
