@@ -30,7 +30,7 @@ struct Meeting {
 class MeetSearch {
 public:
     MeetSearch(const Geometry& g, const Position& start, size_t maxNodes, int maxCost, int weight, const KnownPlay* known)
-        : g_(g), tables_(g), maxNodes_(maxNodes), maxCost_(maxCost), reserve_(std::min<size_t>(maxNodes / 2 + 16, 1 << 18)),
+        : g_(g), tables_(g), maxNodes_(maxNodes), maxCost_(maxCost), reserve_(std::min<size_t>(maxNodes / 2 + 16, 1 << 12)),
           fwd_(maxCost, weight, reserve_), bwd_(maxCost, 0, reserve_) {
         Node root{};
         root.key = keyOf(g, start.crate);
