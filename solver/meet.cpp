@@ -156,10 +156,10 @@ private:
                 m.man = uint8_t(b);
                 m.g = uint16_t(cost);
                 m.parent = id;
-                add(fwd_, bwd_, m, true);
-                if (met()) return;
+                stage(fwd_, bwd_, m);
             }
         }
+        addStaged(fwd_, bwd_, true);
     }
 
     // Walks, then pulls: the man at c pulls the crate beyond him onto c and steps back.
@@ -185,10 +185,23 @@ private:
                 child.man = uint8_t(m);
                 child.g = uint16_t(cost);
                 child.parent = id;
-                add(bwd_, fwd_, child, false);
-                if (met()) return;
+                stage(bwd_, fwd_, child);
             }
         }
+        addStaged(bwd_, fwd_, false);
+    }
+
+    // One expansion's children are made first, each one's slots fetched while the next is made; then
+    // they are stored.
+    void stage(const Side& side, const Side& other, const Node& n) {
+        side.nodes.prefetch(n.key, n.man);
+        side.keys.prefetch(n.key, 0);
+        other.keys.prefetch(n.key, 0);
+        staged_[count_++] = n;
+    }
+    void addStaged(Side& side, const Side& other, bool forward) {
+        for (int i = 0; i < count_ && !met(); ++i) add(side, other, staged_[i], forward);
+        count_ = 0;
     }
 
     // Stores a position reached on one side, or a cheaper way to it, and looks for the other side
@@ -240,6 +253,8 @@ private:
     Meeting meeting_;
     Cells crate_{};
     Cells reachable_{};
+    std::vector<Node> staged_ = std::vector<Node>(4 * N);
+    int count_ = 0;
     std::array<int16_t, N> dist_{};
 };
 
