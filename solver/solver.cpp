@@ -112,7 +112,7 @@ Answer AnswerOf(const Setup& s, const SolveResult& r, int steps, const std::atom
 
 // The hint's weighted search: its weight, and its share of the time in tenths when it goes first.
 constexpr int kQuickWeight = 3;
-constexpr int kQuickShare = 3;
+constexpr int kQuickShare = 2;
 
 // A time point `tenths` of the way from now to the deadline.
 Clock::time_point Share(Clock::time_point deadline, int tenths) {
