@@ -73,26 +73,6 @@ std::optional<Answer> Settled(const Setup& s, int steps) {
     return std::nullopt;
 }
 
-// One A*: solved, proven unsolvable, or stopped with its lower bound.
-Answer Search(const Setup& s, int steps, std::size_t states, int weight, const Stop& stop, const std::atomic<bool>* cancel) {
-    const SolveResult r = solve(s.geo, s.start, states, steps, weight, &stop);
-    Answer a;
-    a.states = r.nodes;
-    a.lowerBound = r.lowerBound;
-    if (r.solved && Replays(s, r.solution, steps)) {
-        a.verdict = Verdict::Solved;
-        a.moves = r.solution;
-        a.provenShortest = weight == 1;
-    } else if (!r.solved && !r.exhausted) {
-        a.verdict = Verdict::Unsolvable;
-        a.lowerBound = steps + 1;
-    } else {
-        a.cancelled = cancel && cancel->load();
-        a.outOfTime = !a.cancelled && r.stopped;
-    }
-    return a;
-}
-
 // The answer of a search that found a play, proved there is none, or stopped.
 Answer AnswerOf(const Setup& s, const SolveResult& r, int steps, const std::atomic<bool>* cancel) {
     Answer a;
@@ -107,6 +87,15 @@ Answer AnswerOf(const Setup& s, const SolveResult& r, int steps, const std::atom
         a.cancelled = cancel && cancel->load();
         a.outOfTime = !a.cancelled && r.stopped;
     }
+    return a;
+}
+
+// One A*: solved, proven unsolvable, or stopped with its lower bound.
+Answer Search(const Setup& s, int steps, std::size_t states, int weight, const Stop& stop, const std::atomic<bool>* cancel) {
+    const SolveResult r = solve(s.geo, s.start, states, steps, weight, &stop);
+    Answer a = AnswerOf(s, r, steps, cancel);
+    if (a.verdict != Verdict::Unsolvable) a.lowerBound = r.lowerBound;
+    a.provenShortest = a.verdict == Verdict::Solved && weight == 1;
     return a;
 }
 
