@@ -44,7 +44,7 @@ struct Options {
     int maxPillars = -1;            // layouts with more pillars standing free are drawn again
     int finalOrders = 0;            // the candidate taken must also hold out against this many random orders
     double slackAbove = 1.0;        // backward-play levels whose best solution passes this share of the limit score lower
-    bool bothScores = false;        // the greedy filters also play by the matching score
+    std::vector<Player> players = {Player{}};  // the greedy filters' players (default: the nearest score alone)
     double floorAlike = 0;          // reachable floors differing in less than this share count as alike
     double ratioMax = 1.0;          // candidates whose shortest solution passes this share of the limit are refused
     bool refuseShort = false;       // and those under 0.35 of it, instead of taking them last
@@ -78,8 +78,7 @@ constexpr size_t kGreedyFigureCap = 200'000;
 // random orders, so that a level does not pass on the luck of one.
 bool greedyRefuses(const Grid& tiles, const Options& opt) {
     if (opt.greedyMin == 0) return false;
-    if (opt.bothScores) return !greedyBothHoldOut(tiles, opt.greedyMin, opt.randomOrders);
-    return greedyEffort(tiles, opt.greedyMin, opt.randomOrders) <= opt.greedyMin;
+    return !greedyHoldOut(tiles, opt.players, opt.greedyMin, opt.randomOrders);
 }
 
 const char* const kStyleNames[] = {"rooms", "hall", "blocks", "maze", "wings", "warehouse"};
@@ -620,7 +619,7 @@ const Candidate* firstHoldingOut(const std::vector<Candidate>& cs, const Alike& 
         size_t states = std::max<size_t>(opt.greedyMin, 1);
         for (size_t i = from; i < to; ++i)
             pool.emplace_back([&, i] {
-                holds[i - from] = opt.bothScores ? greedyBothHoldOut(fit[i]->tiles, states, opt.finalOrders) : greedyHoldsOut(fit[i]->tiles, states, opt.finalOrders);
+                holds[i - from] = greedyHoldOut(fit[i]->tiles, opt.players, states, opt.finalOrders);
             });
         for (auto& t : pool) t.join();
         for (size_t i = from; i < to; ++i)
@@ -658,7 +657,7 @@ void addGreedyFigures(CatalogueText& cat, int threads) {
                 if (c.rfind("; floor ", 0) != 0) continue;
                 if (c.find(" greedy ") == std::string::npos) c += greedyFigure(greedyEffort(todo[i]->layout, kGreedyFigureCap));
                 if (c.find(" matching ") == std::string::npos)
-                    c += " matching " + figureOf(greedyLeast(todo[i]->layout, Score::Matching, kGreedyFigureCap, 1));
+                    c += " matching " + figureOf(greedyLeast(todo[i]->layout, Player{Score::Matching}, kGreedyFigureCap, 1));
             }
         }
     };
@@ -771,7 +770,11 @@ int main(int argc, char** argv) {
         else if (a == "--free-hauls") opt.freeHauls = std::max(0, std::atoi(val().c_str()));
         else if (a == "--attempts") opt.attempts = std::atoi(val().c_str());
         else if (a == "--verbose") opt.verbose = true;
-        else if (a == "--both-scores") opt.bothScores = true;
+        else if (a == "--both-scores") opt.players = {Player{Score::Nearest}, Player{Score::Matching}};
+        else if (a == "--scores") {  // e.g. nearest,matching,goals,walk,dfs,beam16
+            std::string bad;
+            if (!solver::playersByNames(val(), opt.players, bad)) { std::fprintf(stderr, "unknown greedy player %s\n", bad.c_str()); return 2; }
+        }
         else if (a == "--floor-alike") opt.floorAlike = std::atof(val().c_str()) / 100;
         else if (a == "--ratio-max") opt.ratioMax = std::atof(val().c_str());
         else if (a == "--refuse-short") opt.refuseShort = true;
