@@ -1,16 +1,18 @@
 #include "solver/greedy.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
+#include <iterator>
 #include <vector>
 
 namespace solver {
 
-const char* scoreName(Score s) { return s == Score::Nearest ? "nearest" : "matching"; }
-
 namespace {
 
-constexpr int kNoWay = 1000;  // push distance of a crate that cannot reach a goal
+constexpr const char* kScoreNames[] = {"nearest", "matching", "goals", "walk"};
+constexpr int kNoWay = 1000;        // push distance of a crate that cannot reach a goal
+constexpr int kPerCrateOff = 1 << 16;  // the goals score: one crate off a goal outweighs any matching
 
 // Cheapest assignment of crates (rows) to distinct goals (columns): the Hungarian method.
 int cheapestMatching(const std::vector<std::vector<int>>& cost) {
@@ -48,7 +50,61 @@ int cheapestMatching(const std::vector<std::vector<int>>& cost) {
 
 }  // namespace
 
-size_t greedyPlay(const BoardGrid& tiles, Score score, Ties ties, size_t cap, int stream, std::string* solution) {
+const char* scoreName(Score s) { return kScoreNames[int(s)]; }
+
+bool playerByName(const std::string& name, Player& out) {
+    Player p;
+    std::string rest = name;
+    if (rest.rfind("dfs", 0) == 0) {
+        p.order = Order::DepthFirst;
+        rest = rest.substr(3);
+    } else if (rest.rfind("beam", 0) == 0) {
+        size_t digits = 4;
+        while (digits < rest.size() && digits < 8 && std::isdigit(static_cast<unsigned char>(rest[digits]))) ++digits;
+        if (digits == 4) return false;
+        p.order = Order::Beam;
+        p.width = std::stoi(rest.substr(4, digits - 4));
+        if (p.width < 1) return false;
+        rest = rest.substr(digits);
+    }
+    if (p.order != Order::BestFirst) {
+        if (rest.empty()) rest = "matching";
+        else if (rest[0] == '-') rest = rest.substr(1);
+        else return false;
+    }
+    for (int s = 0; s < int(std::size(kScoreNames)); ++s)
+        if (rest == kScoreNames[s]) {
+            p.score = Score(s);
+            out = p;
+            return true;
+        }
+    return false;
+}
+
+std::string playerName(const Player& p) {
+    std::string score = scoreName(p.score);
+    if (p.order == Order::DepthFirst) return "dfs-" + score;
+    if (p.order == Order::Beam) return "beam" + std::to_string(p.width) + "-" + score;
+    return score;
+}
+
+bool playersByNames(const std::string& list, std::vector<Player>& out, std::string& bad) {
+    out.clear();
+    for (size_t p = 0; p <= list.size();) {
+        size_t e = std::min(list.find(',', p), list.size());
+        Player pl;
+        if (!playerByName(list.substr(p, e - p), pl)) {
+            bad = list.substr(p, e - p);
+            return false;
+        }
+        out.push_back(pl);
+        p = e + 1;
+    }
+    return true;
+}
+
+size_t greedyPlay(const BoardGrid& tiles, const Player& player, Ties ties, size_t cap, int stream, std::string* solution) {
+    const Score score = player.score;
     if (solution) solution->clear();
     Geometry g(tiles);
     Tables tb(g);
@@ -89,11 +145,53 @@ size_t greedyPlay(const BoardGrid& tiles, Score score, Ties ties, size_t cap, in
         }
         return i == costs.size() ? cheapestMatching(costs) : kNoWay;
     };
+    // Steps from `from` to the nearest cell the man can push a crate from one push nearer its
+    // nearest goal; 0 when there is none.
+    std::array<int16_t, N> walk;
+    std::vector<int> queue;
+    queue.reserve(N);
+    auto walkToPush = [&](int from) {
+        walk.fill(-1);
+        queue.assign(1, from);
+        walk[from] = 0;
+        for (size_t q = 0; q < queue.size(); ++q) {
+            int c = queue[q];
+            for (int d : kDirs)
+                if (crate[c + d] && g.inner[c + 2 * d] && !crate[c + 2 * d] && !tb.dead[c + 2 * d] && nearest[c + 2 * d] < nearest[c + d])
+                    return int(walk[c]);
+            for (int d : kDirs)
+                if (g.inner[c + d] && !crate[c + d] && walk[c + d] < 0) walk[c + d] = int16_t(walk[c] + 1), queue.push_back(c + d);
+        }
+        return 0;
+    };
+    // The score of the position in `crate` with the man on `man`.
+    auto scoreOf = [&](int man) {
+        int h = 0;
+        switch (score) {
+            case Score::Nearest:
+                for (int c : g.cells)
+                    if (crate[c]) h += nearest[c];
+                return h;
+            case Score::Matching: return matching();
+            case Score::Goals:
+                for (int c : g.cells) h += crate[c] && !g.goal[c];
+                return h * kPerCrateOff + matching();
+            case Score::Walk: return matching() + walkToPush(man);
+        }
+        return h;
+    };
+    // Best-first ranks every state alike; depth-first takes the deepest, a beam the shallowest.
+    auto rankOf = [&](int depth) { return player.order == Order::DepthFirst ? -depth : player.order == Order::Beam ? depth : 0; };
     struct Open {
+        int rank;
         int h;
         uint64_t tie;
         uint32_t id;
-        bool operator<(const Open& o) const { return h != o.h ? h > o.h : tie > o.tie; }  // smallest on top
+        int depth;
+        bool operator<(const Open& o) const {  // smallest on top
+            if (rank != o.rank) return rank > o.rank;
+            return h != o.h ? h > o.h : tie > o.tie;
+        }
     };
     std::vector<Open> open;
     uint64_t count = 0, rnd = 0x2545f4914f6cdd1dull + 0x9e3779b97f4a7c15ull * uint64_t(stream);
@@ -114,13 +212,9 @@ size_t greedyPlay(const BoardGrid& tiles, Score score, Ties ties, size_t cap, in
     root.parent = NodeTable::kNone;
     bool added;
     table.insert(root, added);
-    int h0 = 0;
-    if (score == Score::Matching) h0 = matching();
-    else
-        for (int c : g.cells)
-            if (crate[c]) h0 += nearest[c];
-    open.push_back({h0, tieOf(), 0});
+    open.push_back({rankOf(0), scoreOf(start.man), tieOf(), 0, 0});
     size_t expanded = 0;
+    int beamDepth = -1, beamTaken = 0;
     while (!open.empty()) {
         std::pop_heap(open.begin(), open.end());
         Open top = open.back();
@@ -149,6 +243,10 @@ size_t greedyPlay(const BoardGrid& tiles, Score score, Ties ties, size_t cap, in
             }
             return expanded;
         }
+        if (player.order == Order::Beam) {  // the rest of a depth beyond the width is dropped
+            if (top.depth != beamDepth) beamDepth = top.depth, beamTaken = 0;
+            if (beamTaken++ >= player.width) continue;
+        }
         if (expanded++ >= cap || table.nodes.size() >= NodeTable::kMostNodes) return cap + 1;
         unpack(g, n.key, crate);
         region(n.man);
@@ -168,8 +266,8 @@ size_t greedyPlay(const BoardGrid& tiles, Score score, Ties ties, size_t cap, in
                 m.parent = top.id;
                 uint32_t id = table.insert(m, added);
                 if (added) {
-                    int h = score == Score::Matching ? matching() : top.h - nearest[b] + nearest[t];
-                    open.push_back({h, tieOf(), id}), std::push_heap(open.begin(), open.end());
+                    int h = score == Score::Nearest ? top.h - nearest[b] + nearest[t] : scoreOf(b);
+                    open.push_back({rankOf(top.depth + 1), h, tieOf(), id, top.depth + 1}), std::push_heap(open.begin(), open.end());
                 }
                 crate[t] = false;
                 crate[b] = true;

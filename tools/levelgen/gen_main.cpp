@@ -44,12 +44,13 @@ struct Options {
     int maxPillars = -1;            // layouts with more pillars standing free are drawn again
     int finalOrders = 0;            // the candidate taken must also hold out against this many random orders
     double slackAbove = 1.0;        // backward-play levels whose best solution passes this share of the limit score lower
-    bool bothScores = false;        // the greedy filters also play by the matching score
+    std::vector<Player> players = {Player{}};  // the greedy filters' players (default: the nearest score alone)
     double floorAlike = 0;          // reachable floors differing in less than this share count as alike
     double ratioMax = 1.0;          // candidates whose shortest solution passes this share of the limit are refused
     bool refuseShort = false;       // and those under 0.35 of it, instead of taking them last
     bool shorten = false;           // backward-play candidates are judged by the shortest solution found
     size_t shortenOnly = 0;         // keep the chosen levels, search this many nodes per weight for shorter solutions
+    std::vector<int> shortenWeights = {3, 2};  // the weights of those searches, in order, each under the best so far
     std::string keptRecipe;         // the recipe the chosen levels were made by, for figures lines that name none
     bool recipes = false;           // the figures line names the recipe
     int recipeCap = 0;              // at most this many levels of 61-100 from one recipe
@@ -78,8 +79,7 @@ constexpr size_t kGreedyFigureCap = 200'000;
 // random orders, so that a level does not pass on the luck of one.
 bool greedyRefuses(const Grid& tiles, const Options& opt) {
     if (opt.greedyMin == 0) return false;
-    if (opt.bothScores) return !greedyBothHoldOut(tiles, opt.greedyMin, opt.randomOrders);
-    return greedyEffort(tiles, opt.greedyMin, opt.randomOrders) <= opt.greedyMin;
+    return !greedyHoldOut(tiles, opt.players, opt.greedyMin, opt.randomOrders);
 }
 
 const char* const kStyleNames[] = {"rooms", "hall", "blocks", "maze", "wings", "warehouse"};
@@ -526,7 +526,7 @@ bool reversePlay(Rng& rng, const Grid& base, const Tables& tb, const PlayParams&
 // could find, so the greedy players and a weighted search try for shorter ones. The shortest that
 // keeps the rules is stored; returns the length of the shortest play found at all, which may
 // leave a crate where it stands.
-int shortenSolution(int level, int limit, Candidate& c, size_t greedyStates, size_t nodes, std::initializer_list<int> weights) {
+int shortenSolution(int level, int limit, Candidate& c, size_t greedyStates, size_t nodes, const std::vector<int>& weights) {
     int shortest = int(c.solution.size());
     auto offer = [&](const std::string& s) {
         if (s.empty() || s.size() >= c.solution.size()) return;
@@ -620,7 +620,7 @@ const Candidate* firstHoldingOut(const std::vector<Candidate>& cs, const Alike& 
         size_t states = std::max<size_t>(opt.greedyMin, 1);
         for (size_t i = from; i < to; ++i)
             pool.emplace_back([&, i] {
-                holds[i - from] = opt.bothScores ? greedyBothHoldOut(fit[i]->tiles, states, opt.finalOrders) : greedyHoldsOut(fit[i]->tiles, states, opt.finalOrders);
+                holds[i - from] = greedyHoldOut(fit[i]->tiles, opt.players, states, opt.finalOrders);
             });
         for (auto& t : pool) t.join();
         for (size_t i = from; i < to; ++i)
@@ -658,7 +658,7 @@ void addGreedyFigures(CatalogueText& cat, int threads) {
                 if (c.rfind("; floor ", 0) != 0) continue;
                 if (c.find(" greedy ") == std::string::npos) c += greedyFigure(greedyEffort(todo[i]->layout, kGreedyFigureCap));
                 if (c.find(" matching ") == std::string::npos)
-                    c += " matching " + figureOf(greedyLeast(todo[i]->layout, Score::Matching, kGreedyFigureCap, 1));
+                    c += " matching " + figureOf(greedyLeast(todo[i]->layout, Player{Score::Matching}, kGreedyFigureCap, 1));
             }
         }
     };
@@ -686,7 +686,7 @@ bool shortenKept(CatalogueText& cat, const Options& opt, const std::string& out)
                 if (size_t at = line.find(" lower-bound "); at != std::string::npos) c.lower = std::atoi(line.c_str() + at + 13);
             }
             size_t before = c.solution.size();
-            int shortest = shortenSolution(lv.number, lv.limit, c, 200'000, opt.shortenOnly, {3, 2});
+            int shortest = shortenSolution(lv.number, lv.limit, c, 200'000, opt.shortenOnly, opt.shortenWeights);
             c.m = measure(c.tiles, c.solution);
             std::lock_guard<std::mutex> lock(mu);
             if (c.solution.size() < before) {
@@ -771,12 +771,26 @@ int main(int argc, char** argv) {
         else if (a == "--free-hauls") opt.freeHauls = std::max(0, std::atoi(val().c_str()));
         else if (a == "--attempts") opt.attempts = std::atoi(val().c_str());
         else if (a == "--verbose") opt.verbose = true;
-        else if (a == "--both-scores") opt.bothScores = true;
+        else if (a == "--both-scores") opt.players = {Player{Score::Nearest}, Player{Score::Matching}};
+        else if (a == "--scores") {  // e.g. nearest,matching,goals,walk,dfs,beam16
+            std::string bad;
+            if (!solver::playersByNames(val(), opt.players, bad)) { std::fprintf(stderr, "unknown greedy player %s\n", bad.c_str()); return 2; }
+        }
         else if (a == "--floor-alike") opt.floorAlike = std::atof(val().c_str()) / 100;
         else if (a == "--ratio-max") opt.ratioMax = std::atof(val().c_str());
         else if (a == "--refuse-short") opt.refuseShort = true;
         else if (a == "--shorten") opt.shorten = true;
         else if (a == "--shorten-only") opt.shortenOnly = size_t(std::atof(val().c_str()) * 1e6);
+        else if (a == "--shorten-weights") {  // e.g. 10,5,3,2
+            opt.shortenWeights.clear();
+            std::string v = val();
+            for (size_t at = 0; at < v.size();) {
+                size_t comma = v.find(',', at);
+                if (comma == std::string::npos) comma = v.size();
+                opt.shortenWeights.push_back(std::max(1, std::atoi(v.substr(at, comma - at).c_str())));
+                at = comma + 1;
+            }
+        }
         else if (a == "--kept-recipe") opt.keptRecipe = val();
         else if (a == "--recipes") opt.recipes = true;
         else if (a == "--recipe-cap") opt.recipeCap = std::atoi(val().c_str());
