@@ -1,7 +1,7 @@
 #include "play/solver_adapter.h"
 
 #include <algorithm>
-#include <chrono>
+#include <optional>
 
 #include "solver/solver.h"
 
