@@ -77,14 +77,18 @@ public:
 private:
     // The positions a known play passes, each where the man is about to push, as backward positions
     // with the steps the rest of the play takes (its walks made shortest), linked to the solved set.
-    // A play that does not replay to the solved set is no guide.
+    // A play that does not replay to the solved set is no guide. Its letters are read as the game's
+    // keys play them: a step onto a crate pushes it, whichever case the letter has.
     void addKnownPlay(const KnownPlay& known) {
         std::vector<std::pair<Position, char>> before;  // each push's position and letter
         Position p = known.from;
         for (char c : known.moves) {
             if (isSolved(g_, p)) break;
-            if (std::find(kPush, kPush + 4, c) != kPush + 4) before.push_back({p, c});
-            if (!playLetter(g_, p, c)) return;
+            const int d = int(std::find(kWalk, kWalk + 4, char(c | 0x20)) - kWalk);
+            if (d == 4) return;
+            const bool push = p.crate[p.man + kDirs[d]];
+            if (push) before.push_back({p, kPush[d]});
+            if (!playLetter(g_, p, push ? kPush[d] : kWalk[d])) return;
         }
         if (!isSolved(g_, p)) return;
         uint32_t next = 0;  // the solved set
