@@ -29,8 +29,9 @@ struct Meeting {
 
 class MeetSearch {
 public:
+    // The tables start small when a guide may answer at once, large when the search is likely long.
     MeetSearch(const Geometry& g, const Position& start, size_t maxNodes, int maxCost, int weight, const KnownPlay* known)
-        : g_(g), tables_(g), maxNodes_(maxNodes), maxCost_(maxCost), reserve_(std::min<size_t>(maxNodes / 2 + 16, 1 << 12)),
+        : g_(g), tables_(g), maxNodes_(maxNodes), maxCost_(maxCost), reserve_(std::min<size_t>(maxNodes / 2 + 16, known ? 1 << 12 : 1 << 18)),
           fwd_(maxCost, weight, reserve_), bwd_(maxCost, 0, reserve_) {
         Node root{};
         root.key = keyOf(g, start.crate);
