@@ -14,39 +14,71 @@ constexpr const char* kScoreNames[] = {"nearest", "matching", "goals", "walk"};
 constexpr int kNoWay = 1000;        // push distance of a crate that cannot reach a goal
 constexpr int kPerCrateOff = 1 << 16;  // the goals score: one crate off a goal outweighs any matching
 
-// Cheapest assignment of crates (rows) to distinct goals (columns): the Hungarian method.
-int cheapestMatching(const std::vector<std::vector<int>>& cost) {
-    const int n = int(cost.size());
-    std::vector<int> u(size_t(n) + 1, 0), v(size_t(n) + 1, 0), p(size_t(n) + 1, 0), way(size_t(n) + 1, 0);
-    for (int i = 1; i <= n; ++i) {
-        p[0] = i;
+// Cheapest assignment of crates (rows) to distinct goals (columns) by the Hungarian method, kept
+// with its potentials: a push changes one crate's row, and one augmenting path mends the
+// assignment instead of solving it again.
+class Assignment {
+public:
+    void solve(const std::vector<std::vector<int>>& cost) {
+        cost_ = &cost;
+        n_ = int(cost.size());
+        u_.assign(size_t(n_) + 1, 0), v_.assign(size_t(n_) + 1, 0), p_.assign(size_t(n_) + 1, 0), way_.assign(size_t(n_) + 1, 0);
+        for (int i = 1; i <= n_; ++i) augment(i);
+    }
+    int total() const { return totalWith(-1, nullptr); }
+    // The cost of the cheapest assignment with row r's costs replaced by `row`; `scratch` is worked on.
+    int totalWithRow(int r, const std::vector<int>& row, Assignment& scratch) const {
+        scratch.cost_ = cost_, scratch.n_ = n_;
+        scratch.u_ = u_, scratch.v_ = v_, scratch.p_ = p_, scratch.way_ = way_;
+        for (int j = 1; j <= n_; ++j)
+            if (scratch.p_[size_t(j)] == r + 1) scratch.p_[size_t(j)] = 0;
+        scratch.u_[size_t(r) + 1] = 0;
+        scratch.augment(r + 1, r, &row);
+        return scratch.totalWith(r, &row);
+    }
+
+private:
+    int cost(int r, int c, int changed, const std::vector<int>* row) const {
+        return r == changed ? (*row)[size_t(c)] : (*cost_)[size_t(r)][size_t(c)];
+    }
+    int totalWith(int changed, const std::vector<int>* row) const {
+        int sum = 0;
+        for (int j = 1; j <= n_; ++j) sum += cost(p_[size_t(j)] - 1, j - 1, changed, row);
+        return sum;
+    }
+    // Matches the free row i along a shortest augmenting path, keeping the potentials feasible
+    // and every matched pair tight (row `changed`, if any, costs `row`).
+    void augment(int i, int changed = -1, const std::vector<int>* row = nullptr) {
+        p_[0] = i;
         int j0 = 0;
-        std::vector<int> minv(size_t(n) + 1, INT_MAX);
-        std::vector<char> used(size_t(n) + 1, 0);
+        minv_.assign(size_t(n_) + 1, INT_MAX);
+        used_.assign(size_t(n_) + 1, 0);
         do {
-            used[size_t(j0)] = 1;
-            int i0 = p[size_t(j0)], delta = INT_MAX, j1 = 0;
-            for (int j = 1; j <= n; ++j) {
-                if (used[size_t(j)]) continue;
-                int cur = cost[size_t(i0 - 1)][size_t(j - 1)] - u[size_t(i0)] - v[size_t(j)];
-                if (cur < minv[size_t(j)]) minv[size_t(j)] = cur, way[size_t(j)] = j0;
-                if (minv[size_t(j)] < delta) delta = minv[size_t(j)], j1 = j;
+            used_[size_t(j0)] = 1;
+            int i0 = p_[size_t(j0)], delta = INT_MAX, j1 = 0;
+            for (int j = 1; j <= n_; ++j) {
+                if (used_[size_t(j)]) continue;
+                int cur = cost(i0 - 1, j - 1, changed, row) - u_[size_t(i0)] - v_[size_t(j)];
+                if (cur < minv_[size_t(j)]) minv_[size_t(j)] = cur, way_[size_t(j)] = j0;
+                if (minv_[size_t(j)] < delta) delta = minv_[size_t(j)], j1 = j;
             }
-            for (int j = 0; j <= n; ++j)
-                if (used[size_t(j)]) u[size_t(p[size_t(j)])] += delta, v[size_t(j)] -= delta;
-                else minv[size_t(j)] -= delta;
+            for (int j = 0; j <= n_; ++j)
+                if (used_[size_t(j)]) u_[size_t(p_[size_t(j)])] += delta, v_[size_t(j)] -= delta;
+                else minv_[size_t(j)] -= delta;
             j0 = j1;
-        } while (p[size_t(j0)] != 0);
+        } while (p_[size_t(j0)] != 0);
         do {
-            int j1 = way[size_t(j0)];
-            p[size_t(j0)] = p[size_t(j1)];
+            int j1 = way_[size_t(j0)];
+            p_[size_t(j0)] = p_[size_t(j1)];
             j0 = j1;
         } while (j0);
     }
-    int total = 0;
-    for (int j = 1; j <= n; ++j) total += cost[size_t(p[size_t(j)] - 1)][size_t(j - 1)];
-    return total;
-}
+    const std::vector<std::vector<int>>* cost_ = nullptr;  // owned by the caller, kept while in use
+    int n_ = 0;
+    std::vector<int> u_, v_, p_, way_, minv_;
+    std::vector<char> used_;
+};
+
 
 }  // namespace
 
@@ -135,15 +167,33 @@ size_t greedyPlay(const BoardGrid& tiles, const Player& player, Ties ties, size_
         }
         return first;
     };
+    // The matching of the state being expanded, its crates' rows by cell, and a child's matching
+    // mended from it (a push moves one crate: its row gets the new cell's costs).
+    const bool matches = score != Score::Nearest;
     std::vector<std::vector<int>> costs(g.goals.size(), std::vector<int>(g.goals.size()));
-    auto matching = [&] {  // of the crates in `crate`
+    std::vector<int> moved(g.goals.size());
+    std::array<int, N> rowOf;
+    Assignment here, scratch;
+    bool fits = false;  // as many crates as goals
+    auto costsOf = [&](int c, std::vector<int>& row) {
+        for (size_t j = 0; j < g.goals.size(); ++j) row[j] = tb.pushDist[j][c] < 0 ? kNoWay : tb.pushDist[j][c];
+    };
+    auto matchHere = [&] {  // of the crates in `crate`
         size_t i = 0;
         for (int c : g.cells) {
             if (!crate[c]) continue;
-            for (size_t j = 0; j < g.goals.size(); ++j) costs[i][j] = tb.pushDist[j][c] < 0 ? kNoWay : tb.pushDist[j][c];
+            if (i < costs.size()) costsOf(c, costs[i]), rowOf[c] = int(i);
             ++i;
         }
-        return i == costs.size() ? cheapestMatching(costs) : kNoWay;
+        fits = i == costs.size();
+        if (!fits) return kNoWay;
+        here.solve(costs);
+        return here.total();
+    };
+    auto matchChild = [&](int from, int to) {
+        if (!fits) return kNoWay;
+        costsOf(to, moved);
+        return here.totalWithRow(rowOf[from], moved, scratch);
     };
     // Steps from `from` to the nearest cell the man can push a crate from one push nearer its
     // nearest goal; 0 when there is none.
@@ -164,19 +214,19 @@ size_t greedyPlay(const BoardGrid& tiles, const Player& player, Ties ties, size_
         }
         return 0;
     };
-    // The score of the position in `crate` with the man on `man`.
-    auto scoreOf = [&](int man) {
+    // The score of the position in `crate` with the man on `man`, given its matching.
+    auto scoreOf = [&](int man, int matching) {
         int h = 0;
         switch (score) {
             case Score::Nearest:
                 for (int c : g.cells)
                     if (crate[c]) h += nearest[c];
                 return h;
-            case Score::Matching: return matching();
+            case Score::Matching: return matching;
             case Score::Goals:
                 for (int c : g.cells) h += crate[c] && !g.goal[c];
-                return h * kPerCrateOff + matching();
-            case Score::Walk: return matching() + walkToPush(man);
+                return h * kPerCrateOff + matching;
+            case Score::Walk: return matching + walkToPush(man);
         }
         return h;
     };
@@ -212,7 +262,7 @@ size_t greedyPlay(const BoardGrid& tiles, const Player& player, Ties ties, size_
     root.parent = NodeTable::kNone;
     bool added;
     table.insert(root, added);
-    open.push_back({rankOf(0), scoreOf(start.man), tieOf(), 0, 0});
+    open.push_back({rankOf(0), scoreOf(start.man, matches ? matchHere() : 0), tieOf(), 0, 0});
     size_t expanded = 0;
     int beamDepth = -1, beamTaken = 0;
     while (!open.empty()) {
@@ -249,6 +299,7 @@ size_t greedyPlay(const BoardGrid& tiles, const Player& player, Ties ties, size_
         }
         if (expanded++ >= cap || table.nodes.size() >= NodeTable::kMostNodes) return cap + 1;
         unpack(g, n.key, crate);
+        if (matches) matchHere();
         region(n.man);
         std::array<bool, N> reach = seen;
         for (int c : g.cells) {
@@ -266,7 +317,7 @@ size_t greedyPlay(const BoardGrid& tiles, const Player& player, Ties ties, size_
                 m.parent = top.id;
                 uint32_t id = table.insert(m, added);
                 if (added) {
-                    int h = score == Score::Nearest ? top.h - nearest[b] + nearest[t] : scoreOf(b);
+                    int h = matches ? scoreOf(b, matchChild(b, t)) : top.h - nearest[b] + nearest[t];
                     open.push_back({rankOf(top.depth + 1), h, tieOf(), id, top.depth + 1}), std::push_heap(open.begin(), open.end());
                 }
                 crate[t] = false;
