@@ -398,7 +398,7 @@ TEST(CatalogueLevels, NoTwoFloorsAlike) {
 
 // Warehouses of 61-96 made before the remake and not yet drawn again; they do not count against
 // the share of their recipe until they are.
-const std::set<int> kOldWarehouses = {61, 62, 64, 67, 74, 82, 92};
+const std::set<int> kOldWarehouses = {64, 67, 74, 92};
 
 // Levels 61-100 name the recipe they were made by, and no recipe gives more than 12 of them.
 TEST(CatalogueLevels, UpperLevelsComeFromSeveralRecipes) {
