@@ -40,7 +40,7 @@ struct Rng {
 
 using Mask = std::array<bool, N>;
 
-enum Style { Rooms = 0, Hall = 1, Blocks = 2, Maze = 3, kStyles = 4, Wings = 4, Warehouse = 5 };
+enum Style { Rooms = 0, Hall = 1, Blocks = 2, Maze = 3, kStyles = 4, Wings = 4, Warehouse = 5, BayAisle = 6 };
 
 // Carves floor inside a box of bw x bh inner cells placed at (x0, y0), aiming at about
 // `floorTarget` cells; keeps the largest connected part. `turnable`: how often a corridor's
