@@ -88,6 +88,34 @@ TEST(LevelSolver, BothEndsMeetWithinTheLimitOrProveThereIsNoPlay) {
     EXPECT_TRUE(replaysToSolved(t, r.solution)) << r.solution;
 }
 
+// Kept by the man's regions: a play within the limit where the limit leaves room, never a proof that
+// there is none (too tight a limit or a jam leaves it open).
+TEST(LevelSolver, ByRegionsMeetsWithinTheLimitAndProvesNothing) {
+    for (const Case& c : kSmallBoards) {
+        SCOPED_TRACE(c.name);
+        const BoardGrid t = board(c.rows);
+        const SolveResult r = solveMeetingByRegions(Geometry(t), startPosition(t), 1'000'000, c.limit);
+        ASSERT_EQ(r.solved, c.optimum != -1);
+        if (!r.solved) {
+            EXPECT_TRUE(r.exhausted);
+            continue;
+        }
+        EXPECT_TRUE(replaysToSolved(t, r.solution)) << r.solution;
+        EXPECT_LE(int(r.solution.size()), c.limit);
+        if (c.optimum >= 0) EXPECT_GE(int(r.solution.size()), c.optimum);
+    }
+}
+
+// Crates in doorways part the man's region from the rooms beyond, and each push joins regions or
+// cuts one in two: the only play needs the regions told apart at every push.
+TEST(LevelSolver, ByRegionsTellsRegionsApartAcrossDoorways) {
+    const BoardGrid t = board({"#########", "#   #   #", "# @ $ $ #", "#   #  .#", "### # ###", "#.      #", "#########"});
+    ASSERT_TRUE(solveMeeting(Geometry(t), startPosition(t), 1'000'000, 300).solved) << "the fixture has a play";
+    const SolveResult r = solveMeetingByRegions(Geometry(t), startPosition(t), 1'000'000, 300);
+    ASSERT_TRUE(r.solved);
+    EXPECT_TRUE(replaysToSolved(t, r.solution)) << r.solution;
+}
+
 TEST(LevelSolver, BackwardCapGivesOnlyALowerBound) {
     BoardGrid t = board({"#########", "#.  .  .#", "#  $$$  #", "#   @   #", "#########"});
     SolveResult full = solveBack(t, 10'000'000, 200);
