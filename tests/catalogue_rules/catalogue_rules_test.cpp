@@ -290,7 +290,7 @@ TEST(CatalogueSolutions, EachSolvesWithinItsLimitAndMovesTheCrates) {
 // first block at most 90%, so a beginner has room for a detour.
 // Levels whose shortest solution found with the mended weighted search is under 35% of the limit,
 // still to be drawn again.
-const std::set<int> kLimitNotYetFelt = {73, 74};
+const std::set<int> kLimitNotYetFelt = {73};
 
 TEST(CatalogueQuality, EveryLimitMatters) {
     std::vector<double> ratios;
@@ -397,7 +397,7 @@ TEST(CatalogueLevels, NoTwoFloorsAlike) {
 
 // Warehouses of 61-96 made before the remake and not yet drawn again; they do not count against
 // the share of their recipe until they are.
-const std::set<int> kOldWarehouses = {61, 62, 64, 74, 82};
+const std::set<int> kOldWarehouses = {61, 62, 64, 82};
 
 // Levels 21-100 name the recipe they were made by, and no recipe gives more than 12 of 61-100.
 TEST(CatalogueLevels, UpperLevelsComeFromSeveralRecipes) {
