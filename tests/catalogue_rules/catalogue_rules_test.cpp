@@ -400,12 +400,13 @@ TEST(CatalogueLevels, NoTwoFloorsAlike) {
 // the share of their recipe until they are.
 const std::set<int> kOldWarehouses = {61, 62, 64, 67, 74, 82, 92};
 
-// Levels 61-100 name the recipe they were made by, and no recipe gives more than 12 of them.
+// Levels 21-100 name the recipe they were made by, and no recipe gives more than 12 of 61-100.
 TEST(CatalogueLevels, UpperLevelsComeFromSeveralRecipes) {
     std::map<std::string, int> upper;
     for (const Level& lv : catalogue()) {
-        if (lv.number < 61) continue;
+        if (lv.number < 21) continue;
         EXPECT_FALSE(lv.recipe.empty()) << "level " << lv.number << " names no recipe";
+        if (lv.number < 61) continue;
         if (kOldWarehouses.count(lv.number)) {
             EXPECT_EQ(lv.recipe, "warehouse") << "level " << lv.number << " has been drawn again: take it off the list";
             continue;

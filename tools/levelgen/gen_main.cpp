@@ -51,6 +51,7 @@ struct Options {
     bool refuseShort = false;       // and those under 0.35 of it, instead of taking them last
     bool shorten = false;           // backward-play candidates are judged by the shortest solution found
     size_t shortenOnly = 0;         // keep the chosen levels, search this many nodes per weight for shorter solutions
+    std::vector<int> shortenWeights = {3, 2};  // the weights of those searches, in order, each under the best so far
     std::string keptRecipe;         // the recipe the chosen levels were made by, for figures lines that name none
     bool recipes = false;           // the figures line names the recipe
     int recipeCap = 0;              // at most this many levels of 61-100 from one recipe
@@ -527,7 +528,7 @@ bool reversePlay(Rng& rng, const Grid& base, const Tables& tb, const PlayParams&
 // could find, so the greedy players and a weighted search try for shorter ones. The shortest that
 // keeps the rules is stored; returns the length of the shortest play found at all, which may
 // leave a crate where it stands.
-int shortenSolution(int level, int limit, Candidate& c, size_t greedyStates, size_t nodes, std::initializer_list<int> weights) {
+int shortenSolution(int level, int limit, Candidate& c, size_t greedyStates, size_t nodes, const std::vector<int>& weights) {
     int shortest = int(c.solution.size());
     auto offer = [&](const std::string& s) {
         if (s.empty() || s.size() >= c.solution.size()) return;
@@ -688,7 +689,7 @@ bool shortenKept(CatalogueText& cat, const Options& opt, const std::string& out)
                 if (size_t at = line.find(" lower-bound "); at != std::string::npos) c.lower = std::atoi(line.c_str() + at + 13);
             }
             size_t before = c.solution.size();
-            int shortest = shortenSolution(lv.number, lv.limit, c, 200'000, opt.shortenOnly, {3, 2});
+            int shortest = shortenSolution(lv.number, lv.limit, c, 200'000, opt.shortenOnly, opt.shortenWeights);
             c.m = measure(c.tiles, c.solution);
             std::lock_guard<std::mutex> lock(mu);
             if (c.solution.size() < before) {
@@ -785,6 +786,16 @@ int main(int argc, char** argv) {
         else if (a == "--refuse-short") opt.refuseShort = true;
         else if (a == "--shorten") opt.shorten = true;
         else if (a == "--shorten-only") opt.shortenOnly = size_t(std::atof(val().c_str()) * 1e6);
+        else if (a == "--shorten-weights") {  // e.g. 10,5,3,2
+            opt.shortenWeights.clear();
+            std::string v = val();
+            for (size_t at = 0; at < v.size();) {
+                size_t comma = v.find(',', at);
+                if (comma == std::string::npos) comma = v.size();
+                opt.shortenWeights.push_back(std::max(1, std::atoi(v.substr(at, comma - at).c_str())));
+                at = comma + 1;
+            }
+        }
         else if (a == "--kept-recipe") opt.keptRecipe = val();
         else if (a == "--recipes") opt.recipes = true;
         else if (a == "--recipe-cap") opt.recipeCap = std::atoi(val().c_str());
