@@ -378,10 +378,6 @@ TEST(CatalogueLevels, FloorDifferenceSeesThroughTurnsAndAnyShiftAndOnlyCountsRea
     EXPECT_DOUBLE_EQ(floorDifference(el, longer), 1.0 / 12);
 }
 
-// The dense stores 97-100 fill the board in four plans whose floors still lie within 20% of each
-// other; they are to be drawn again in shapes of their own, and until then only they may be alike.
-bool denseStoresNotYetRedrawn(int a, int b) { return a >= 97 && b >= 97; }
-
 // No two levels alike: the floors the man can reach differ in at least 20% of the smaller one.
 TEST(CatalogueLevels, NoTwoFloorsAlike) {
     const auto& levels = catalogue();
@@ -389,7 +385,6 @@ TEST(CatalogueLevels, NoTwoFloorsAlike) {
     for (const Level& lv : levels) floors.push_back(reachableFloor(lv.t));
     for (size_t i = 0; i < levels.size(); ++i)
         for (size_t j = i + 1; j < levels.size(); ++j) {
-            if (denseStoresNotYetRedrawn(levels[i].number, levels[j].number)) continue;
             double d = floorDifference(floors[i], floors[j]);
             EXPECT_GE(d, 0.20) << "levels " << levels[i].number << " and " << levels[j].number << " have floors "
                                << int(100 * d) << "% apart";

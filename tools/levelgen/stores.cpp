@@ -191,11 +191,12 @@ bool crossRows(Rng& rng, StoreFrame& f, int k) {
         ++placed;
         for (int j = 0; j < fill; ++j) f.goal(u, top + (depth - fill) / 2 + j);
     }
-    // The yards: narrower than the band, each over its own stretch of it.
+    // The yards: narrower than the band, each over its own stretch of it; they share three
+    // columns or more, so at least one lane joins them.
     int w = rng.range(5, 8), at = rng.range(0, U - w);
     f.open(at, 0, w, top, true);
-    w = rng.range(5, 8), at = rng.range(0, U - w);
-    f.open(at, top + depth, w, V - top - depth, true);
+    int w2 = rng.range(5, 8), at2 = rng.range(std::max(0, at - w2 + 3), std::min(U - w2, at + w - 3));
+    f.open(at2, top + depth, w2, V - top - depth, true);
     return true;
 }
 
