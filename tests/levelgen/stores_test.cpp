@@ -159,12 +159,17 @@ TEST(StorePlans, EachDrawKeepsTheIdeaOfItsPlan) {
     }
 }
 
-// A plan outside the table carves nothing rather than reading past it.
-TEST(StorePlans, APlanOutsideTheTableCarvesNothing) {
-    Rng rng(1);
+// A plan outside the table, or more crates than a plan's store holds, carves nothing rather than
+// reading past the table or drawing from an empty range.
+TEST(StorePlans, WhatNoPlanCanHoldIsRefused) {
     Mask floor, goals;
-    EXPECT_FALSE(carveNamedStore(rng, 21, kStorePlans, floor, goals));
-    EXPECT_FALSE(carveNamedStore(rng, 21, -1, floor, goals));
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+        Rng rng(seed);
+        EXPECT_FALSE(carveNamedStore(rng, 21, kStorePlans, floor, goals));
+        EXPECT_FALSE(carveNamedStore(rng, 21, -1, floor, goals));
+        for (int plan = 0; plan < kStorePlans; ++plan)
+            for (int crates : {56, 90}) EXPECT_FALSE(carveNamedStore(rng, crates, plan, floor, goals)) << kStorePlanNames[plan] << ", " << crates;
+    }
 }
 
 }  // namespace

@@ -182,8 +182,9 @@ bool crossRows(Rng& rng, StoreFrame& f, int k) {
     constexpr int U = StoreFrame::U, V = StoreFrame::V;
     int phase = rng.range(0, 2), lines = 0;
     for (int u = 0; u < U; ++u) lines += (u + phase) % 3 != 2;
-    int depth = (k + lines - 1) / lines, top = rng.range(2, V - depth - 2);
-    if (top + depth > V - 2) return false;
+    int depth = (k + lines - 1) / lines;
+    if (depth > V - 4) return false;  // a yard of two rows at least on either side
+    int top = rng.range(2, V - depth - 2);
     f.open(0, top, U, depth, true);
     for (int u = 0, placed = 0; u < U; ++u) {
         if ((u + phase) % 3 == 2) continue;
