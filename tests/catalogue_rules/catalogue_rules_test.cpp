@@ -289,9 +289,8 @@ TEST(CatalogueSolutions, EachSolvesWithinItsLimitAndMovesTheCrates) {
 // found above) uses at least 35% of the limit in every level and 60% in the median one; in the
 // first block at most 90%, so a beginner has room for a detour.
 // Levels whose shortest solution found with the mended weighted search is under 35% of the limit,
-// still to be drawn again (65 is on it too: its shortest play, 108 of 680, leaves a crate unmoved
-// and so is not stored).
-const std::set<int> kLimitNotYetFelt = {65, 66, 67, 69, 73, 74, 76, 77};
+// still to be drawn again.
+const std::set<int> kLimitNotYetFelt = {73, 74};
 
 TEST(CatalogueQuality, EveryLimitMatters) {
     std::vector<double> ratios;
@@ -303,7 +302,7 @@ TEST(CatalogueQuality, EveryLimitMatters) {
         double r = double(lv.solution.size()) / lv.limit;
         if (kLimitNotYetFelt.count(lv.number) == 0) {
             EXPECT_GE(r, 0.35) << lv.solution.size() << " of " << lv.limit << " steps";
-        } else if (lv.number != 65) {
+        } else {
             EXPECT_LT(r, 0.35) << "level " << lv.number << " has been drawn again: take it off the list";
         }
         if (lv.number <= 20) {
@@ -393,7 +392,7 @@ TEST(CatalogueLevels, NoTwoFloorsAlike) {
 
 // Warehouses of 61-96 made before the remake and not yet drawn again; they do not count against
 // the share of their recipe until they are.
-const std::set<int> kOldWarehouses = {61, 62, 64, 67, 74, 82, 92};
+const std::set<int> kOldWarehouses = {61, 62, 64, 74, 82};
 
 // Levels 21-100 name the recipe they were made by, and no recipe gives more than 12 of 61-100.
 TEST(CatalogueLevels, UpperLevelsComeFromSeveralRecipes) {

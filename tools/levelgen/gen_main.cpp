@@ -3,6 +3,7 @@
 // Levels outside --levels are kept as they are in the file. The same seed and options give the
 // same file on any machine and with any thread count.
 #include "board.hpp"
+#include "haul_play.hpp"
 #include "layout.hpp"
 #include "meters.hpp"
 
@@ -45,7 +46,7 @@ struct Options {
     int maxPillars = -1;            // layouts with more pillars standing free are drawn again
     int finalOrders = 0;            // the candidate taken must also hold out against this many random orders
     double slackAbove = 1.0;        // backward-play levels whose best solution passes this share of the limit score lower
-    bool bothScores = false;        // the greedy filters also play by the matching score
+    std::vector<Player> players = {Player{}};  // the greedy filters' players (default: the nearest score alone)
     double floorAlike = 0;          // reachable floors differing in less than this share count as alike
     double ratioMax = 1.0;          // candidates whose shortest solution passes this share of the limit are refused
     bool refuseShort = false;       // and those under 0.35 of it, instead of taking them last
@@ -80,11 +81,12 @@ constexpr size_t kGreedyFigureCap = 200'000;
 // random orders, so that a level does not pass on the luck of one.
 bool greedyRefuses(const Grid& tiles, const Options& opt) {
     if (opt.greedyMin == 0) return false;
-    if (opt.bothScores) return !greedyBothHoldOut(tiles, opt.greedyMin, opt.randomOrders);
-    return greedyEffort(tiles, opt.greedyMin, opt.randomOrders) <= opt.greedyMin;
+    return !greedyHoldOut(tiles, opt.players, opt.greedyMin, opt.randomOrders);
 }
 
-const char* const kStyleNames[] = {"rooms", "hall", "blocks", "maze", "wings", "warehouse"};
+const char* const kStyleNames[] = {"rooms", "hall", "blocks", "maze", "wings", "warehouse", "haul", "free-haul"};
+// Hauls as styles of the backward-play levels (the exact levels draw their hauls apart).
+constexpr int kHaulStyle = 6, kFreeHaulStyle = 7;
 
 bool better(const Candidate& a, const Candidate& b) {
     if (a.ok != b.ok) return a.ok;
@@ -243,9 +245,11 @@ bool crowdedHaul(int level) {
 bool makeHaul(Rng& rng, int k, int limit, bool crowded, bool bigStart, bool free, Mask& floor, Mask& goals) {
     // k crates over a corridor of D cells cost about (2k - 1) D steps; aim at 0.6 of the limit.
     int d = int(0.6 * limit / (2 * k - 1) * (0.75 + 0.5 * rng.real()));
-    if (crowded) d = std::min(d, 20);  // leaves the board room for the 4 x 4 rooms
-    for (int tries = 0; tries < 60; ++tries)
-        if ((free ? carveFreeHaul : carveHaul)(rng, k, d, crowded, bigStart, floor, goals)) return true;
+    if (crowded) d = std::min(d, k >= 9 ? 30 : 20);  // leaves the board room for the 4 x 4 rooms
+    // Nine crates and more need rooms of 4 x 5 and 5 x 5: more draws, the corridor shortened as they fail.
+    int draws = k >= 9 ? 400 : 60;
+    for (int tries = 0; tries < draws; ++tries)
+        if ((free ? carveFreeHaul : carveHaul)(rng, k, k >= 9 ? std::max(8, d - tries / 40) : d, crowded, bigStart, floor, goals)) return true;
     return false;
 }
 
@@ -256,6 +260,7 @@ bool makeShape(Rng& rng, int level, int attempt, int k, int limit, const Options
         if (longLevel(level) && rng.chance(0.6)) style = Wings;  // rooms apart: long play, few positions
         if (opt.warehouse) style = Warehouse;
         if (!opt.styles.empty()) style = opt.styles[size_t(attempt) % opt.styles.size()];  // each attempt its own recipe
+        if (style >= kHaulStyle) return false;  // not a carving: see playAttempt
         recipe = kStyleNames[style];
         int family = (attempt % 3 == 0) ? levelFamily(level) : rng.range(0, kFamilies - 1);
         if (tries > 30) family = Normal;
@@ -395,12 +400,6 @@ Candidate exactAttempt(int level, int attempt, int draw, int haul, const Options
 }
 
 // ---- bigger levels: pulling crates out of the solved position at random ----
-
-std::string backwards(const std::string& walk) {
-    std::string r(walk.rbegin(), walk.rend());
-    for (char& ch : r) ch = ch == 'u' ? 'd' : ch == 'd' ? 'u' : ch == 'l' ? 'r' : 'l';
-    return r;
-}
 
 struct PlayParams {
     int target, limit, minMoved;
@@ -552,7 +551,12 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
     Mask floor, goals;
     int plan = opt.storePlan[size_t(level)];
     std::string recipe = plan >= 0 ? kStorePlanNames[plan] : "store";
-    if (dense) {
+    int style = opt.styles.empty() ? -1 : opt.styles[size_t(attempt) % opt.styles.size()];
+    bool haul = !dense && style >= kHaulStyle;  // every crate pulled out to the far end of a long corridor
+    if (haul) {
+        recipe = kStyleNames[style];
+        if (!makeHaul(rng, k, limit, true, attempt / 2 % 2 == 0, style == kFreeHaulStyle, floor, goals)) return best;
+    } else if (dense) {
         bool ok = false;
         for (int t = 0; t < 20 && !ok; ++t)
             ok = (plan >= 0 ? carveNamedStore(rng, k, plan, floor, goals) : carveStore(rng, k, opt.storePlans, floor, goals)) &&
@@ -576,7 +580,7 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         Candidate c;
         c.attempt = attempt;
         c.recipe = recipe;
-        if (!reversePlay(rng, base, tb, pp, c.tiles, c.solution)) continue;
+        if (haul ? !haulPlay(rng, base, tb, limit, c.tiles, c.solution) : !reversePlay(rng, base, tb, pp, c.tiles, c.solution)) continue;
         c.m = measure(c.tiles, c.solution);
         int lb = crateMatchingBound(c.tiles);
         c.lower = lb;
@@ -624,7 +628,7 @@ const Candidate* firstHoldingOut(const std::vector<Candidate>& cs, const Alike& 
         size_t states = std::max<size_t>(opt.greedyMin, 1);
         for (size_t i = from; i < to; ++i)
             pool.emplace_back([&, i] {
-                holds[i - from] = opt.bothScores ? greedyBothHoldOut(fit[i]->tiles, states, opt.finalOrders) : greedyHoldsOut(fit[i]->tiles, states, opt.finalOrders);
+                holds[i - from] = greedyHoldOut(fit[i]->tiles, opt.players, states, opt.finalOrders);
             });
         for (auto& t : pool) t.join();
         for (size_t i = from; i < to; ++i)
@@ -662,7 +666,7 @@ void addGreedyFigures(CatalogueText& cat, int threads) {
                 if (c.rfind("; floor ", 0) != 0) continue;
                 if (c.find(" greedy ") == std::string::npos) c += greedyFigure(greedyEffort(todo[i]->layout, kGreedyFigureCap));
                 if (c.find(" matching ") == std::string::npos)
-                    c += " matching " + figureOf(greedyLeast(todo[i]->layout, Score::Matching, kGreedyFigureCap, 1));
+                    c += " matching " + figureOf(greedyLeast(todo[i]->layout, Player{Score::Matching}, kGreedyFigureCap, 1));
             }
         }
     };
@@ -791,7 +795,11 @@ int main(int argc, char** argv) {
         else if (a == "--free-hauls") opt.freeHauls = std::max(0, std::atoi(val().c_str()));
         else if (a == "--attempts") opt.attempts = std::atoi(val().c_str());
         else if (a == "--verbose") opt.verbose = true;
-        else if (a == "--both-scores") opt.bothScores = true;
+        else if (a == "--both-scores") opt.players = {Player{Score::Nearest}, Player{Score::Matching}};
+        else if (a == "--scores") {  // e.g. nearest,matching,goals,walk,dfs,beam16
+            std::string bad;
+            if (!solver::playersByNames(val(), opt.players, bad)) { std::fprintf(stderr, "unknown greedy player %s\n", bad.c_str()); return 2; }
+        }
         else if (a == "--floor-alike") opt.floorAlike = std::atof(val().c_str()) / 100;
         else if (a == "--ratio-max") opt.ratioMax = std::atof(val().c_str());
         else if (a == "--refuse-short") opt.refuseShort = true;

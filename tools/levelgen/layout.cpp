@@ -444,6 +444,10 @@ bool carveHaulAlong(Rng& rng, std::vector<int> cells, bool noShortcuts, int k, b
         if (!carveCorridor(cells, noShortcuts, floor, order)) return false;
     }
     int len = int(cells.size());
+    // With many crates the store must not touch the start room (or the corridor is no way at all),
+    // and a room's doors lie in the middle of a side: from a corner only the crates along one wall
+    // could be taken out or put away.
+    const bool apart = k >= 9;
     auto room = [&](int c, int w, int h, bool atEnd, Mask* area) {
         for (int tries = 0; tries < 40; ++tries) {
             bool tall = rng.chance(0.5);
@@ -457,10 +461,14 @@ bool carveHaulAlong(Rng& rng, std::vector<int> cells, bool noShortcuts, int k, b
                     bool edge = i < 0 || j < 0 || i == rw || j == rh;
                     if (edge && (i < 0 || i == rw) && (j < 0 || j == rh)) continue;  // corners don't join
                     int cc = (ry + j) * W + rx + i;
-                    if (cc < 0 || cc >= N || order[size_t(cc)] < 0) continue;
+                    if (cc < 0 || cc >= N) continue;
+                    if (apart && floor[size_t(cc)] && order[size_t(cc)] < 0) { clash = true; break; }  // the other room
+                    if (order[size_t(cc)] < 0) continue;
                     int o = order[size_t(cc)];
                     bool near = atEnd ? o >= len - 3 : o <= 2;
                     if (!near) { clash = true; break; }
+                    bool middle = (i < 0 || i == rw) ? j >= 1 && j <= rh - 2 : (j < 0 || j == rh) ? i >= 1 && i <= rw - 2 : true;
+                    if (apart && edge && !middle) { clash = true; break; }
                     touch = true;
                 }
             if (clash || !touch) continue;
@@ -471,8 +479,13 @@ bool carveHaulAlong(Rng& rng, std::vector<int> cells, bool noShortcuts, int k, b
         return false;
     };
     int big = k >= 5 ? 4 : 3, wide = k >= 7 ? 4 : 3;
+    int startW = bigStart ? 4 : 3, startH = big;
+    if (k >= 9) {  // many crates wait at the start: a room of 4 x 5 or 5 x 5; twelve and more need 5 x 6 and a store of 5 x 5
+        startW = bigStart ? 5 : 4, startH = 5;
+        if (k >= 12) startW = 5, startH = bigStart ? 6 : 5, big = wide = 5;
+    }
     Mask store{};
-    if (!room(cells.front(), bigStart ? 4 : 3, big, false, nullptr)) return false;
+    if (!room(cells.front(), startW, startH, false, nullptr)) return false;
     if (!room(cells.back(), wide, big, true, &store)) return false;
     std::vector<int> spots;
     for (int c = 0; c < N; ++c)
