@@ -84,9 +84,9 @@ bool greedyRefuses(const Grid& tiles, const Options& opt) {
     return !greedyHoldOut(tiles, opt.players, opt.greedyMin, opt.randomOrders);
 }
 
-const char* const kStyleNames[] = {"rooms", "hall", "blocks", "maze", "wings", "warehouse", "haul", "free-haul"};
+const char* const kStyleNames[] = {"rooms", "hall", "blocks", "maze", "wings", "warehouse", "bay-aisle", "haul", "free-haul"};
 // Hauls as styles of the backward-play levels (the exact levels draw their hauls apart).
-constexpr int kHaulStyle = 6, kFreeHaulStyle = 7;
+constexpr int kHaulStyle = 7, kFreeHaulStyle = 8;
 
 bool better(const Candidate& a, const Candidate& b) {
     if (a.ok != b.ok) return a.ok;
@@ -268,6 +268,12 @@ bool makeShape(Rng& rng, int level, int attempt, int k, int limit, const Options
         int x0, y0, bw, bh;
         pickBox(rng, family, target, styleSpread(style), x0, y0, bw, bh);
         if (style == Wings) { bw = rng.range(9, 12); bh = rng.range(7, 10); x0 = 1 + rng.range(0, 12 - bw); y0 = 1 + rng.range(0, 10 - bh); }
+        if (style == BayAisle) {  // as long as the board allows, the aisle and its bays across
+            bool down = rng.chance(0.3);
+            int length = rng.range(8, down ? 10 : 12), width = rng.range(4, 8);
+            bw = down ? width : length, bh = down ? length : width;
+            x0 = 1 + rng.range(0, 12 - bw), y0 = 1 + rng.range(0, 10 - bh);
+        }
         if (bw * bh < target) continue;
         Mask area;
         if (!carve(rng, style, x0, y0, bw, bh, target, 0.4, k, floor, area)) continue;

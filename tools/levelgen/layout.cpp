@@ -335,6 +335,49 @@ void pickStore(Rng& rng, const std::vector<Rect>& rooms, int k, const Mask& floo
     if (countCells(area) == 0) area = floor;
 }
 
+// A bay aisle: an aisle two cells wide with bays one cell wide off its long walls, one to three
+// deep, teeth of wall between them, and a yard at one or both ends, most of them rooms behind a
+// door. The goals are the bays. A crate goes into a bay from the far lane of the aisle, so crates
+// standing in the aisle close the way to the bays beyond them, and a deep bay must be filled
+// before its mouth: the store fills in order. `across` false: the aisle runs along a row, true:
+// down a column.
+void carveBayAisle(Rng& rng, int x0, int y0, int length, int width, bool across, Mask& floor, Mask& area) {
+    auto set = [&](Mask& m, int u, int v, bool on) { across ? setCell(m, x0 + v, y0 + u, on) : setCell(m, x0 + u, y0 + v, on); };
+    auto open = [&](Mask& m, int u, int v) { set(m, u, v, true); };
+    int top = rng.range(0, std::min(3, width - 2)), bottom = std::min(3, width - 2 - top);
+    if (top + bottom == 0) return;
+    int yardA = rng.range(2, std::min(4, length - 6)), yardB = rng.chance(0.5) ? rng.range(2, 3) : 0;
+    if (length - yardA - yardB < 6) yardB = 0;  // an aisle long enough for a few bays, doors and all
+    for (int u = 0; u < length; ++u)
+        for (int v = top; v < top + 2; ++v) open(floor, u, v);
+    for (int u = 0; u < yardA; ++u)
+        for (int v = 0; v < width; ++v) open(floor, u, v);
+    for (int u = length - yardB; u < length; ++u)
+        for (int v = 0; v < width; ++v) open(floor, u, v);
+    // Most yards open onto the aisle through a door one cell wide: the man must get behind each
+    // crate that comes through, and a crate left by the door shuts him out.
+    for (int u : {yardA, length - yardB - 1})
+        if (u > 0 && u < length - 1 && rng.chance(0.6)) {
+            int door = top + rng.range(0, 1);
+            for (int v = 0; v < width; ++v)
+                if (v != door) set(floor, u, v, false);
+        }
+    // Bays along each long wall between the yards, at least one tooth apart.
+    for (int side = 0; side < 2; ++side) {
+        int depth = side == 0 ? top : bottom;
+        for (int u = yardA + 1; u < length - yardB - 1 && depth > 0; ++u) {
+            if (!rng.chance(0.8)) continue;
+            int d = rng.chance(0.7) ? depth : rng.range(1, depth);
+            for (int j = 0; j < d; ++j) {
+                int v = side == 0 ? top - 1 - j : top + 2 + j;
+                open(floor, u, v);
+                open(area, u, v);
+            }
+            ++u;  // a tooth of wall before the next bay
+        }
+    }
+}
+
 // A warehouse: rooms and aisles divided by walls that run from the outline or from other walls,
 // joined by doors, with a store for the goals.
 void carveWarehouse(Rng& rng, int x0, int y0, int bw, int bh, int k, Mask& floor, Mask& area) {
@@ -384,12 +427,13 @@ bool carve(Rng& rng, int style, int x0, int y0, int bw, int bh, int target, doub
     case Hall: carveHall(rng, x0, y0, bw, bh, floor); break;
     case Warehouse: carveWarehouse(rng, x0, y0, bw, bh, k, floor, area); break;
     case Blocks: carveBlocks(rng, x0, y0, bw, bh, floor); break;
+    case BayAisle: bw >= bh ? carveBayAisle(rng, x0, y0, bw, bh, false, floor, area) : carveBayAisle(rng, x0, y0, bh, bw, true, floor, area); break;
     default: carveMaze(rng, x0, y0, bw, bh, floor); break;
     }
     keepLargestPart(floor);
-    trimDeadEnds(rng, floor, style == Maze ? 0.4 : style == Wings ? 0.0 : style == Warehouse ? 0.05 : 0.3);
+    trimDeadEnds(rng, floor, style == BayAisle ? 1.0 : style == Maze ? 0.4 : style == Wings ? 0.0 : style == Warehouse ? 0.05 : 0.3);
     keepLargestPart(floor);
-    if (style != Wings && style != Warehouse) area = floor;
+    if (style != Wings && style != Warehouse && style != BayAisle) area = floor;
     for (int i = 0; i < N; ++i) area[i] = area[i] && floor[i];
     int n = countCells(floor);
     return n >= std::max(9, target * 6 / 10) && n <= target * 15 / 10 + 4;

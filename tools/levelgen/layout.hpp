@@ -40,7 +40,7 @@ struct Rng {
 
 using Mask = std::array<bool, N>;
 
-enum Style { Rooms = 0, Hall = 1, Blocks = 2, Maze = 3, kStyles = 4, Wings = 4, Warehouse = 5 };
+enum Style { Rooms = 0, Hall = 1, Blocks = 2, Maze = 3, kStyles = 4, Wings = 4, Warehouse = 5, BayAisle = 6 };
 
 // The inner cells a carving may open: the board less its outer ring.
 constexpr int kX0 = 1, kX1 = W - 2, kY0 = 1, kY1 = H - 2;
