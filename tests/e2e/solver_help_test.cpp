@@ -63,11 +63,13 @@ TEST(SolverHelp, AHintArrivesWhileTheManAnimatesAndIsPaintedOverTheBoard) {
   EXPECT_NE(PaintedCell(g.ViewWidget(), crate), marked);
 }
 
-// The hardest level from its start keeps the search busy longer than the key takes to come.
+// A level of 32 crates, mirrored so that its own solution is no guide, keeps the search busy longer
+// than the key takes to come, and one of the four keys below makes a step there (from the start of
+// level 100 each of them only turns the man).
 TEST(SolverHelp, AKeyDuringTheSearchEndsItAndActsAtOnce) {
   RunningGame g;
   CVekView* view = g.View();
-  StartMirroredLevel(g, 99);
+  StartMirroredLevel(g, 98);
   QTest::keyClick(g.ViewWidget(), Qt::Key_I, Qt::AltModifier);
   const std::int32_t ticksBefore = view->m_tickCount;
   RunLoop(200);
