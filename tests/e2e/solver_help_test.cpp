@@ -64,8 +64,7 @@ TEST(SolverHelp, AHintArrivesWhileTheManAnimatesAndIsPaintedOverTheBoard) {
 }
 
 // A level of 32 crates, mirrored so that its own solution is no guide, keeps the search busy longer
-// than the key takes to come, and one of the four keys below makes a step there (from the start of
-// level 100 each of them only turns the man).
+// than the key takes to come.
 TEST(SolverHelp, AKeyDuringTheSearchEndsItAndActsAtOnce) {
   RunningGame g;
   CVekView* view = g.View();
