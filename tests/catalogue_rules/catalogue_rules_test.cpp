@@ -291,7 +291,7 @@ TEST(CatalogueSolutions, EachSolvesWithinItsLimitAndMovesTheCrates) {
 // Levels whose shortest solution found with the mended weighted search is under 35% of the limit,
 // still to be drawn again (65 is on it too: its shortest play, 108 of 680, leaves a crate unmoved
 // and so is not stored).
-const std::set<int> kLimitNotYetFelt = {65, 66, 67, 69, 73, 74, 76, 77};
+const std::set<int> kLimitNotYetFelt = {65, 66, 67, 69, 74, 76, 77};
 
 TEST(CatalogueQuality, EveryLimitMatters) {
     std::vector<double> ratios;
@@ -398,7 +398,7 @@ TEST(CatalogueLevels, NoTwoFloorsAlike) {
 
 // Warehouses of 61-96 made before the remake and not yet drawn again; they do not count against
 // the share of their recipe until they are.
-const std::set<int> kOldWarehouses = {64, 67, 74, 92};
+const std::set<int> kOldWarehouses = {67, 74, 92};
 
 // Levels 61-100 name the recipe they were made by, and no recipe gives more than 12 of them.
 TEST(CatalogueLevels, UpperLevelsComeFromSeveralRecipes) {
