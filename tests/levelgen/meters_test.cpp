@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,17 +35,98 @@ TEST(LevelMeters, GreedyPlayersKeepTheMeterAndPlayWhatTheyFind) {
         Grid t = board(rows);
         for (Ties ties : {Ties::FirstIn, Ties::LastIn, Ties::Random})
             EXPECT_EQ(greedyPlay(t, Score::Nearest, ties, 1000, 3), greedyExpansions(t, ties, 1000, 3));
-        for (Score score : {Score::Nearest, Score::Matching}) {
-            std::string sol;
-            ASSERT_LE(greedyPlay(t, score, Ties::FirstIn, 1000, 0, &sol), 1000u);
-            EXPECT_TRUE(replaysToSolved(t, sol)) << sol;
-        }
+        for (const Player& p : allPlayers())
+            for (Ties ties : {Ties::FirstIn, Ties::LastIn, Ties::Random}) {
+                std::string sol;
+                ASSERT_LE(greedyPlay(t, p, ties, 1000, 5, &sol), 1000u) << playerName(p);
+                EXPECT_TRUE(replaysToSolved(t, sol)) << playerName(p) << ": " << sol;
+            }
         EXPECT_TRUE(replaysToSolved(t, greedyShortest(t, 1000)));
     }
     // A crate in a corner off its goal: no play, and the cap counts as passed.
     std::string none = "x";
     EXPECT_EQ(greedyPlay(board({"#####", "#@ $#", "#.  #", "#####"}), Score::Matching, Ties::FirstIn, 50, 0, &none), 51u);
     EXPECT_EQ(none, "");
+}
+
+size_t pushesOf(const std::string& play) { return size_t(std::count_if(play.begin(), play.end(), [](char c) { return c >= 'A' && c <= 'Z'; })); }
+
+// The players' names as the command lines take them, and the ones they refuse.
+TEST(LevelMeters, PlayersByName) {
+    const struct { const char* name; const char* canonical; } good[] = {
+        {"nearest", "nearest"}, {"matching", "matching"}, {"goals", "goals"}, {"walk", "walk"},
+        {"dfs", "dfs-matching"}, {"dfs-walk", "dfs-walk"}, {"beam16", "beam16-matching"}, {"beam4-goals", "beam4-goals"},
+    };
+    for (const auto& c : good) {
+        Player p;
+        ASSERT_TRUE(solver::playerByName(c.name, p)) << c.name;
+        EXPECT_EQ(playerName(p), c.canonical);
+    }
+    for (const char* bad : {"", "beam", "beam0", "beam16walk", "dfswalk", "dfs-", "nearest-dfs", "Matching", "beam99999999"}) {
+        Player p;
+        EXPECT_FALSE(solver::playerByName(bad, p)) << bad;
+    }
+    std::vector<Player> list;
+    std::string unknown;
+    EXPECT_TRUE(solver::playersByNames("nearest,dfs,beam8-walk", list, unknown));
+    EXPECT_EQ(list.size(), 3u);
+    EXPECT_FALSE(solver::playersByNames("nearest,,walk", list, unknown));
+    EXPECT_FALSE(solver::playersByNames("nearest,wlak", list, unknown));
+    EXPECT_EQ(unknown, "wlak");
+}
+
+// Where the new players part from the matching player they are built on.
+TEST(LevelMeters, PlayersDifferWhereTheirIdeasDo) {
+    const Player matching{Score::Matching}, goals{Score::Goals}, walk{Score::Walk};
+    const Player dfs{Score::Matching, Order::DepthFirst}, narrowest{Score::Matching, Order::Beam, 1}, wide{Score::Matching, Order::Beam, 1000};
+    // The right-hand crate is one push below the top goal, but that goal is the only one the top
+    // crate can ever reach: the goals player fills it at once and searches the dead end; the
+    // matching sees the top crate left with no goal.
+    Grid sharedGoal = board({"########", "#  $ . #", "#.   $ #", "#      #", "#  $@ .#", "########"});
+    // The man stands by one crate and far from the other: the walking player pushes the near one
+    // first and walks less than the matching player, who goes round to the far one.
+    Grid nearAndFar = board({"########", "# .$ #  #", "#    $ @#", "##      #", "#   .  ##", "########"});
+    // The lowest-scoring pushes lead to a place where every push has been seen: a beam of width
+    // one cannot go back; the depth-first player backs up and gets through.
+    Grid dropsBack = board({"#######", "#   @ #", "#  #$.#", "##    #", "#  $ .#", "#     #", "#     #", "#######"});
+    // Depth-first, the player stays below its first choice until everything under it is tried;
+    // best-first leaves it as soon as another state scores lower.
+    Grid wrongFirst = board({"########", "#   .$ #", "###    #", "#.$$.  #", "#@     #", "#    # #", "########"});
+    for (Ties ties : {Ties::FirstIn, Ties::LastIn}) {
+        EXPECT_GT(greedyPlay(sharedGoal, goals, ties, 1000), 2 * greedyPlay(sharedGoal, matching, ties, 1000));
+        std::string walked, matched;
+        greedyPlay(nearAndFar, walk, ties, 1000, 0, &walked);
+        greedyPlay(nearAndFar, matching, ties, 1000, 0, &matched);
+        EXPECT_TRUE(replaysToSolved(nearAndFar, walked));
+        EXPECT_LT(walked.size() + 5, matched.size()) << walked << " against " << matched;
+        EXPECT_EQ(greedyPlay(dropsBack, narrowest, ties, 1000), 1001u);
+        EXPECT_LE(greedyPlay(dropsBack, dfs, ties, 1000), 10u);
+        EXPECT_GT(greedyPlay(wrongFirst, dfs, ties, 1000), 10 * greedyPlay(wrongFirst, matching, ties, 1000));
+    }
+    // A beam wider than every depth is breadth-first by pushes: no player finds fewer.
+    for (const auto& t : {sharedGoal, nearAndFar, dropsBack, wrongFirst}) {
+        std::string fewest;
+        ASSERT_LE(greedyPlay(t, wide, Ties::FirstIn, 5000, 0, &fewest), 5000u);
+        for (const Player& p : allPlayers()) {
+            std::string play;
+            if (greedyPlay(t, p, Ties::LastIn, 5000, 0, &play) <= 5000) {
+                EXPECT_LE(pushesOf(fewest), pushesOf(play)) << playerName(p);
+            }
+        }
+    }
+    // Depth-first, each state it expands is one push made: a straight run costs its pushes.
+    EXPECT_EQ(greedyPlay(board({"########", "#@$   .#", "########"}), dfs, Ties::FirstIn, 100), 4u);
+}
+
+// The generator's filter: every player must hold out, under every order it is given.
+TEST(LevelMeters, HoldingOutMeansEveryPlayerUnderEveryOrder) {
+    Grid sharedGoal = board({"########", "#  $ . #", "#.   $ #", "#      #", "#  $@ .#", "########"});
+    const size_t matching = greedyPlay(sharedGoal, Score::Matching, Ties::FirstIn, 1000);
+    const size_t goals = greedyPlay(sharedGoal, Score::Goals, Ties::FirstIn, 1000);
+    ASSERT_LT(matching, goals);
+    EXPECT_TRUE(greedyHoldOut(sharedGoal, {Player{Score::Goals}}, matching, 0));
+    EXPECT_FALSE(greedyHoldOut(sharedGoal, {Player{Score::Goals}, Player{Score::Matching}}, matching, 0));
+    EXPECT_FALSE(greedyHoldOut(sharedGoal, {Player{Score::Goals}}, goals, 0));
 }
 
 // Floors alike under turns and shifts; only what the man can reach counts.

@@ -3,6 +3,7 @@
 // Levels outside --levels are kept as they are in the file. The same seed and options give the
 // same file on any machine and with any thread count.
 #include "board.hpp"
+#include "haul_play.hpp"
 #include "layout.hpp"
 #include "meters.hpp"
 
@@ -35,6 +36,7 @@ struct Options {
     int hauls = 30;                 // haul draws per haul level
     int freeHauls = 0;              // more haul draws with free corridor shapes
     int storePlans = 1;             // dense levels: how many store plans to draw from
+    std::vector<int> storePlan = std::vector<int>(101, -1);  // per dense level: a named plan (kStorePlanNames), its recipe
     int pickFirst = 0;              // a level given its room before the others of the run
     int alikePercent = 0;           // rooms differing in fewer cells than this share count as alike
     double maxSquare = 1.0;         // layouts with more of their floor in 2 x 2 squares are drawn again
@@ -44,12 +46,13 @@ struct Options {
     int maxPillars = -1;            // layouts with more pillars standing free are drawn again
     int finalOrders = 0;            // the candidate taken must also hold out against this many random orders
     double slackAbove = 1.0;        // backward-play levels whose best solution passes this share of the limit score lower
-    bool bothScores = false;        // the greedy filters also play by the matching score
+    std::vector<Player> players = {Player{}};  // the greedy filters' players (default: the nearest score alone)
     double floorAlike = 0;          // reachable floors differing in less than this share count as alike
     double ratioMax = 1.0;          // candidates whose shortest solution passes this share of the limit are refused
     bool refuseShort = false;       // and those under 0.35 of it, instead of taking them last
     bool shorten = false;           // backward-play candidates are judged by the shortest solution found
     size_t shortenOnly = 0;         // keep the chosen levels, search this many nodes per weight for shorter solutions
+    std::vector<int> shortenWeights = {3, 2};  // the weights of those searches, in order, each under the best so far
     std::string keptRecipe;         // the recipe the chosen levels were made by, for figures lines that name none
     bool recipes = false;           // the figures line names the recipe
     int recipeCap = 0;              // at most this many levels of 61-100 from one recipe
@@ -78,11 +81,12 @@ constexpr size_t kGreedyFigureCap = 200'000;
 // random orders, so that a level does not pass on the luck of one.
 bool greedyRefuses(const Grid& tiles, const Options& opt) {
     if (opt.greedyMin == 0) return false;
-    if (opt.bothScores) return !greedyBothHoldOut(tiles, opt.greedyMin, opt.randomOrders);
-    return greedyEffort(tiles, opt.greedyMin, opt.randomOrders) <= opt.greedyMin;
+    return !greedyHoldOut(tiles, opt.players, opt.greedyMin, opt.randomOrders);
 }
 
-const char* const kStyleNames[] = {"rooms", "hall", "blocks", "maze", "wings", "warehouse", "bay-aisle"};
+const char* const kStyleNames[] = {"rooms", "hall", "blocks", "maze", "wings", "warehouse", "bay-aisle", "haul", "free-haul"};
+// Hauls as styles of the backward-play levels (the exact levels draw their hauls apart).
+constexpr int kHaulStyle = 7, kFreeHaulStyle = 8;
 
 bool better(const Candidate& a, const Candidate& b) {
     if (a.ok != b.ok) return a.ok;
@@ -241,9 +245,11 @@ bool crowdedHaul(int level) {
 bool makeHaul(Rng& rng, int k, int limit, bool crowded, bool bigStart, bool free, Mask& floor, Mask& goals) {
     // k crates over a corridor of D cells cost about (2k - 1) D steps; aim at 0.6 of the limit.
     int d = int(0.6 * limit / (2 * k - 1) * (0.75 + 0.5 * rng.real()));
-    if (crowded) d = std::min(d, 20);  // leaves the board room for the 4 x 4 rooms
-    for (int tries = 0; tries < 60; ++tries)
-        if ((free ? carveFreeHaul : carveHaul)(rng, k, d, crowded, bigStart, floor, goals)) return true;
+    if (crowded) d = std::min(d, k >= 9 ? 30 : 20);  // leaves the board room for the 4 x 4 rooms
+    // Nine crates and more need rooms of 4 x 5 and 5 x 5: more draws, the corridor shortened as they fail.
+    int draws = k >= 9 ? 400 : 60;
+    for (int tries = 0; tries < draws; ++tries)
+        if ((free ? carveFreeHaul : carveHaul)(rng, k, k >= 9 ? std::max(8, d - tries / 40) : d, crowded, bigStart, floor, goals)) return true;
     return false;
 }
 
@@ -254,6 +260,7 @@ bool makeShape(Rng& rng, int level, int attempt, int k, int limit, const Options
         if (longLevel(level) && rng.chance(0.6)) style = Wings;  // rooms apart: long play, few positions
         if (opt.warehouse) style = Warehouse;
         if (!opt.styles.empty()) style = opt.styles[size_t(attempt) % opt.styles.size()];  // each attempt its own recipe
+        if (style >= kHaulStyle) return false;  // not a carving: see playAttempt
         recipe = kStyleNames[style];
         int family = (attempt % 3 == 0) ? levelFamily(level) : rng.range(0, kFamilies - 1);
         if (tries > 30) family = Normal;
@@ -400,12 +407,6 @@ Candidate exactAttempt(int level, int attempt, int draw, int haul, const Options
 
 // ---- bigger levels: pulling crates out of the solved position at random ----
 
-std::string backwards(const std::string& walk) {
-    std::string r(walk.rbegin(), walk.rend());
-    for (char& ch : r) ch = ch == 'u' ? 'd' : ch == 'd' ? 'u' : ch == 'l' ? 'r' : 'l';
-    return r;
-}
-
 struct PlayParams {
     int target, limit, minMoved;
     double tau, unmovedBias;
@@ -532,7 +533,7 @@ bool reversePlay(Rng& rng, const Grid& base, const Tables& tb, const PlayParams&
 // could find, so the greedy players and a weighted search try for shorter ones. The shortest that
 // keeps the rules is stored; returns the length of the shortest play found at all, which may
 // leave a crate where it stands.
-int shortenSolution(int level, int limit, Candidate& c, size_t greedyStates, size_t nodes, std::initializer_list<int> weights) {
+int shortenSolution(int level, int limit, Candidate& c, size_t greedyStates, size_t nodes, const std::vector<int>& weights) {
     int shortest = int(c.solution.size());
     auto offer = [&](const std::string& s) {
         if (s.empty() || s.size() >= c.solution.size()) return;
@@ -554,11 +555,18 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
     bool dense = level >= 97;
     Rng rng(opt.seed * 1000003ull + uint64_t(level) * 7919ull + uint64_t(attempt));
     Mask floor, goals;
-    std::string recipe = "store";
-    if (dense) {
+    int plan = opt.storePlan[size_t(level)];
+    std::string recipe = plan >= 0 ? kStorePlanNames[plan] : "store";
+    int style = opt.styles.empty() ? -1 : opt.styles[size_t(attempt) % opt.styles.size()];
+    bool haul = !dense && style >= kHaulStyle;  // every crate pulled out to the far end of a long corridor
+    if (haul) {
+        recipe = kStyleNames[style];
+        if (!makeHaul(rng, k, limit, true, attempt / 2 % 2 == 0, style == kFreeHaulStyle, floor, goals)) return best;
+    } else if (dense) {
         bool ok = false;
         for (int t = 0; t < 20 && !ok; ++t)
-            ok = carveStore(rng, k, opt.storePlans, floor, goals) && (opt.maxSquare >= 1.0 || roughen(rng, floor, goals, opt.maxSquare, 20));
+            ok = (plan >= 0 ? carveNamedStore(rng, k, plan, floor, goals) : carveStore(rng, k, opt.storePlans, floor, goals)) &&
+                 (opt.maxSquare >= 1.0 || roughen(rng, floor, goals, opt.maxSquare, 20));
         if (!ok) return best;
     } else if (!makeShape(rng, level, attempt, k, limit, opt, floor, goals, recipe)) {
         return best;
@@ -578,7 +586,7 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         Candidate c;
         c.attempt = attempt;
         c.recipe = recipe;
-        if (!reversePlay(rng, base, tb, pp, c.tiles, c.solution)) continue;
+        if (haul ? !haulPlay(rng, base, tb, limit, c.tiles, c.solution) : !reversePlay(rng, base, tb, pp, c.tiles, c.solution)) continue;
         c.m = measure(c.tiles, c.solution);
         int lb = crateMatchingBound(c.tiles);
         c.lower = lb;
@@ -626,7 +634,7 @@ const Candidate* firstHoldingOut(const std::vector<Candidate>& cs, const Alike& 
         size_t states = std::max<size_t>(opt.greedyMin, 1);
         for (size_t i = from; i < to; ++i)
             pool.emplace_back([&, i] {
-                holds[i - from] = opt.bothScores ? greedyBothHoldOut(fit[i]->tiles, states, opt.finalOrders) : greedyHoldsOut(fit[i]->tiles, states, opt.finalOrders);
+                holds[i - from] = greedyHoldOut(fit[i]->tiles, opt.players, states, opt.finalOrders);
             });
         for (auto& t : pool) t.join();
         for (size_t i = from; i < to; ++i)
@@ -664,7 +672,7 @@ void addGreedyFigures(CatalogueText& cat, int threads) {
                 if (c.rfind("; floor ", 0) != 0) continue;
                 if (c.find(" greedy ") == std::string::npos) c += greedyFigure(greedyEffort(todo[i]->layout, kGreedyFigureCap));
                 if (c.find(" matching ") == std::string::npos)
-                    c += " matching " + figureOf(greedyLeast(todo[i]->layout, Score::Matching, kGreedyFigureCap, 1));
+                    c += " matching " + figureOf(greedyLeast(todo[i]->layout, Player{Score::Matching}, kGreedyFigureCap, 1));
             }
         }
     };
@@ -692,7 +700,7 @@ bool shortenKept(CatalogueText& cat, const Options& opt, const std::string& out)
                 if (size_t at = line.find(" lower-bound "); at != std::string::npos) c.lower = std::atoi(line.c_str() + at + 13);
             }
             size_t before = c.solution.size();
-            int shortest = shortenSolution(lv.number, lv.limit, c, 200'000, opt.shortenOnly, {3, 2});
+            int shortest = shortenSolution(lv.number, lv.limit, c, 200'000, opt.shortenOnly, opt.shortenWeights);
             c.m = measure(c.tiles, c.solution);
             std::lock_guard<std::mutex> lock(mu);
             if (c.solution.size() < before) {
@@ -766,6 +774,22 @@ int main(int argc, char** argv) {
         else if (a == "--hauls") opt.hauls = std::max(0, std::atoi(val().c_str()));
         else if (a == "--pick-first") opt.pickFirst = std::atoi(val().c_str());
         else if (a == "--store-plans") opt.storePlans = std::max(1, std::atoi(val().c_str()));
+        else if (a == "--store-plan") {  // NAME for every dense level, or LEVEL:NAME,LEVEL:NAME
+            std::string v = val();
+            for (size_t p = 0; p < v.size();) {
+                size_t e = std::min(v.find(',', p), v.size()), colon = v.find(':', p);
+                int only = colon < e ? std::atoi(v.c_str() + p) : 0;
+                std::string name = v.substr(colon < e ? colon + 1 : p, e - (colon < e ? colon + 1 : p));
+                auto it = std::find(std::begin(kStorePlanNames), std::end(kStorePlanNames), name);
+                if (it == std::end(kStorePlanNames) || (colon < e && (only < 97 || only > 100))) {
+                    std::fprintf(stderr, "bad store plan %s\n", v.substr(p, e - p).c_str());
+                    return 2;
+                }
+                for (int l = 97; l <= 100; ++l)
+                    if (only == 0 || only == l) opt.storePlan[size_t(l)] = int(it - std::begin(kStorePlanNames));
+                p = e + 1;
+            }
+        }
         else if (a == "--alike") opt.alikePercent = std::max(0, std::atoi(val().c_str()));  // vek-solver --check uses 12
         else if (a == "--max-square") opt.maxSquare = std::atof(val().c_str());
         else if (a == "--warehouse") opt.warehouse = true;
@@ -777,12 +801,26 @@ int main(int argc, char** argv) {
         else if (a == "--free-hauls") opt.freeHauls = std::max(0, std::atoi(val().c_str()));
         else if (a == "--attempts") opt.attempts = std::atoi(val().c_str());
         else if (a == "--verbose") opt.verbose = true;
-        else if (a == "--both-scores") opt.bothScores = true;
+        else if (a == "--both-scores") opt.players = {Player{Score::Nearest}, Player{Score::Matching}};
+        else if (a == "--scores") {  // e.g. nearest,matching,goals,walk,dfs,beam16
+            std::string bad;
+            if (!solver::playersByNames(val(), opt.players, bad)) { std::fprintf(stderr, "unknown greedy player %s\n", bad.c_str()); return 2; }
+        }
         else if (a == "--floor-alike") opt.floorAlike = std::atof(val().c_str()) / 100;
         else if (a == "--ratio-max") opt.ratioMax = std::atof(val().c_str());
         else if (a == "--refuse-short") opt.refuseShort = true;
         else if (a == "--shorten") opt.shorten = true;
         else if (a == "--shorten-only") opt.shortenOnly = size_t(std::atof(val().c_str()) * 1e6);
+        else if (a == "--shorten-weights") {  // e.g. 10,5,3,2
+            opt.shortenWeights.clear();
+            std::string v = val();
+            for (size_t at = 0; at < v.size();) {
+                size_t comma = v.find(',', at);
+                if (comma == std::string::npos) comma = v.size();
+                opt.shortenWeights.push_back(std::max(1, std::atoi(v.substr(at, comma - at).c_str())));
+                at = comma + 1;
+            }
+        }
         else if (a == "--kept-recipe") opt.keptRecipe = val();
         else if (a == "--recipes") opt.recipes = true;
         else if (a == "--recipe-cap") opt.recipeCap = std::atoi(val().c_str());

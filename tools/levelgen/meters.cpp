@@ -12,19 +12,32 @@ using solver::kDirs;
 using solver::keyOf;
 using solver::kPush;
 
-size_t greedyLeast(const Grid& tiles, Score score, size_t cap, int randomOrders) {
-    size_t e = std::min(greedyPlay(tiles, score, Ties::FirstIn, cap), greedyPlay(tiles, score, Ties::LastIn, cap));
-    for (int r = 0; r < randomOrders && e > 0; ++r) e = std::min(e, greedyPlay(tiles, score, Ties::Random, cap, r));
+size_t greedyLeast(const Grid& tiles, const Player& player, size_t cap, int randomOrders, int firstOrder) {
+    size_t e = std::min(greedyPlay(tiles, player, Ties::FirstIn, cap), greedyPlay(tiles, player, Ties::LastIn, cap));
+    for (int r = firstOrder; r < firstOrder + randomOrders && e > 0; ++r) e = std::min(e, greedyPlay(tiles, player, Ties::Random, cap, r));
     return e;
 }
 
-bool greedyBothHoldOut(const Grid& tiles, size_t states, int randomOrders, int firstOrder) {
-    for (Score s : {Score::Nearest, Score::Matching}) {
-        if (greedyPlay(tiles, s, Ties::FirstIn, states) <= states || greedyPlay(tiles, s, Ties::LastIn, states) <= states) return false;
+bool greedyHoldOut(const Grid& tiles, const std::vector<Player>& players, size_t states, int randomOrders, int firstOrder) {
+    for (const Player& p : players) {
+        if (greedyPlay(tiles, p, Ties::FirstIn, states) <= states || greedyPlay(tiles, p, Ties::LastIn, states) <= states) return false;
         for (int r = firstOrder; r < firstOrder + randomOrders; ++r)
-            if (greedyPlay(tiles, s, Ties::Random, states, r) <= states) return false;
+            if (greedyPlay(tiles, p, Ties::Random, states, r) <= states) return false;
     }
     return true;
+}
+
+std::vector<Player> allPlayers() {
+    return {{Score::Nearest},
+            {Score::Matching},
+            {Score::Goals},
+            {Score::Walk},
+            {Score::Matching, Order::DepthFirst},
+            {Score::Walk, Order::DepthFirst},
+            {Score::Matching, Order::Beam, 4},
+            {Score::Matching, Order::Beam, 16},
+            {Score::Matching, Order::Beam, 32},
+            {Score::Walk, Order::Beam, 16}};
 }
 
 std::string greedyShortest(const Grid& tiles, size_t cap) {

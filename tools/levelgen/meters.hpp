@@ -11,15 +11,21 @@
 
 namespace vekgen {
 
+using solver::Order;
+using solver::Player;
 using solver::Score;
 using solver::greedyPlay;
+using solver::playerName;
 using solver::scoreName;
 
-// The least over first in, last in and `randomOrders` random orders, for one score.
-size_t greedyLeast(const Grid& tiles, Score score, size_t cap, int randomOrders);
-// Whether both scores need more than `states` under first in, last in and each random order
+// The least over first in, last in and `randomOrders` random orders from `firstOrder` on, for one player.
+size_t greedyLeast(const Grid& tiles, const Player& player, size_t cap, int randomOrders, int firstOrder = 0);
+// Whether every player needs more than `states` under first in, last in and each random order
 // from `firstOrder` on; stops at the first that gets through.
-bool greedyBothHoldOut(const Grid& tiles, size_t states, int randomOrders, int firstOrder = 0);
+bool greedyHoldOut(const Grid& tiles, const std::vector<Player>& players, size_t states, int randomOrders, int firstOrder = 0);
+// The players an auditor tries: both scores of the figures lines, the goals and walk scores,
+// depth-first players and narrow beams.
+std::vector<Player> allPlayers();
 
 // The shortest play the greedy players find (both scores, first in and last in), or empty.
 std::string greedyShortest(const Grid& tiles, size_t cap);
@@ -35,13 +41,14 @@ double floorDifference(const FloorMap& a, const FloorMap& b);
 
 namespace vekgen {
 
-// vek-solver --meters: both greedy scores per level and block, the stored solution against the
+// vek-solver --meters: each greedy player per level and block, the stored solution against the
 // limit, and each level's closest floor elsewhere in the catalogue.
 struct MetersOptions {
     std::vector<bool> chosen;
     int threads = 1;
     size_t cap = 200'000;
     int randomOrders = 1, firstOrder = 0;
+    std::vector<Player> players = allPlayers();  // a column each
 };
 int metersReport(const CatalogueText& cat, const MetersOptions& opt);
 

@@ -5,8 +5,9 @@
 //                                              --nodes M (forward node cap per level, millions)
 //                                              --back-nodes M (backward search cap, exact levels)
 //                                              --cross-nodes M (forward cross-check cap; 0: off)
-//   vek-solver --meters board/levels.txt       both greedy scores, stored solution / limit and the
-//                                              closest floor per level; the --greedy options
+//   vek-solver --meters board/levels.txt       each greedy player, stored solution / limit and the
+//                                              closest floor per level; the --greedy options and
+//                                              --scores nearest,matching,... (the players; default all)
 //   vek-solver --solve board/levels.txt --level N   print an optimal solution of one level
 //   vek-solver --greedy board/levels.txt       the greedy player's effort under each order of ties
 //                                              and the 2 x 2 floor share; --levels, --threads,
@@ -300,6 +301,7 @@ int main(int argc, char** argv) {
     size_t greedyCap = 1'000'000;  // expanded states of the greedy meter
     int randomOrders = 1;          // random orders of ties it tries
     int firstOrder = 0;            // and the first of them
+    std::vector<Player> players = allPlayers();  // --meters' columns
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto val = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -313,17 +315,21 @@ int main(int argc, char** argv) {
         else if (a == "--first-order") firstOrder = std::max(0, std::atoi(val().c_str()));
         else if (a == "--greedy-cap") greedyCap = size_t(std::atof(val().c_str()) * 1e6);
         else if (a == "--cross-nodes") crossCap = size_t(std::atof(val().c_str()) * 1e6);
+        else if (a == "--scores") {
+            std::string bad;
+            if (!solver::playersByNames(val(), players, bad)) { std::fprintf(stderr, "unknown greedy player %s\n", bad.c_str()); return 2; }
+        }
         else { std::fprintf(stderr, "unknown argument %s\n", a.c_str()); return 2; }
     }
     if (mode.empty() || file.empty()) {
-        std::fprintf(stderr, "usage: vek-solver --check FILE | --measure FILE [--levels 1-60,75] [--threads N] [--nodes M] [--back-nodes M] [--cross-nodes M] | --solve FILE --level N | --greedy FILE [--levels L] [--greedy-cap M] [--random-orders R] [--first-order K]\n");
+        std::fprintf(stderr, "usage: vek-solver --check FILE | --measure FILE [--levels 1-60,75] [--threads N] [--nodes M] [--back-nodes M] [--cross-nodes M] | --solve FILE --level N | --greedy FILE [--levels L] [--greedy-cap M] [--random-orders R] [--first-order K] | --meters FILE [the --greedy options] [--scores P,Q,...]\n");
         return 2;
     }
     CatalogueText cat;
     std::string err;
     if (!ReadCatalogueFile(file, cat, err)) { std::fprintf(stderr, "%s\n", err.c_str()); return 2; }
     if (mode == "--check") return check(cat);
-    if (mode == "--meters") return metersReport(cat, {chosen, threads, greedyCap, randomOrders, firstOrder});
+    if (mode == "--meters") return metersReport(cat, {chosen, threads, greedyCap, randomOrders, firstOrder, players});
     if (mode == "--greedy") return greedyAll(cat, chosen, threads, greedyCap, randomOrders, firstOrder);
     if (mode == "--measure") return measureAll(cat, chosen, threads, nodeCap, backCap, crossCap);
     for (auto& lv : cat.levels)
