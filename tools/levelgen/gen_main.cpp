@@ -36,6 +36,7 @@ struct Options {
     int hauls = 30;                 // haul draws per haul level
     int freeHauls = 0;              // more haul draws with free corridor shapes
     int storePlans = 1;             // dense levels: how many store plans to draw from
+    std::vector<int> storePlan = std::vector<int>(101, -1);  // per dense level: a named plan (kStorePlanNames), its recipe
     int pickFirst = 0;              // a level given its room before the others of the run
     int alikePercent = 0;           // rooms differing in fewer cells than this share count as alike
     double maxSquare = 1.0;         // layouts with more of their floor in 2 x 2 squares are drawn again
@@ -554,7 +555,8 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
     bool dense = level >= 97;
     Rng rng(opt.seed * 1000003ull + uint64_t(level) * 7919ull + uint64_t(attempt));
     Mask floor, goals;
-    std::string recipe = "store";
+    int plan = opt.storePlan[size_t(level)];
+    std::string recipe = plan >= 0 ? kStorePlanNames[plan] : "store";
     int style = opt.styles.empty() ? -1 : opt.styles[size_t(attempt) % opt.styles.size()];
     bool haul = !dense && style >= kHaulStyle;  // every crate pulled out to the far end of a long corridor
     if (haul) {
@@ -563,7 +565,8 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
     } else if (dense) {
         bool ok = false;
         for (int t = 0; t < 20 && !ok; ++t)
-            ok = carveStore(rng, k, opt.storePlans, floor, goals) && (opt.maxSquare >= 1.0 || roughen(rng, floor, goals, opt.maxSquare, 20));
+            ok = (plan >= 0 ? carveNamedStore(rng, k, plan, floor, goals) : carveStore(rng, k, opt.storePlans, floor, goals)) &&
+                 (opt.maxSquare >= 1.0 || roughen(rng, floor, goals, opt.maxSquare, 20));
         if (!ok) return best;
     } else if (!makeShape(rng, level, attempt, k, limit, opt, floor, goals, recipe)) {
         return best;
@@ -771,6 +774,22 @@ int main(int argc, char** argv) {
         else if (a == "--hauls") opt.hauls = std::max(0, std::atoi(val().c_str()));
         else if (a == "--pick-first") opt.pickFirst = std::atoi(val().c_str());
         else if (a == "--store-plans") opt.storePlans = std::max(1, std::atoi(val().c_str()));
+        else if (a == "--store-plan") {  // NAME for every dense level, or LEVEL:NAME,LEVEL:NAME
+            std::string v = val();
+            for (size_t p = 0; p < v.size();) {
+                size_t e = std::min(v.find(',', p), v.size()), colon = v.find(':', p);
+                int only = colon < e ? std::atoi(v.c_str() + p) : 0;
+                std::string name = v.substr(colon < e ? colon + 1 : p, e - (colon < e ? colon + 1 : p));
+                auto it = std::find(std::begin(kStorePlanNames), std::end(kStorePlanNames), name);
+                if (it == std::end(kStorePlanNames) || (colon < e && (only < 97 || only > 100))) {
+                    std::fprintf(stderr, "bad store plan %s\n", v.substr(p, e - p).c_str());
+                    return 2;
+                }
+                for (int l = 97; l <= 100; ++l)
+                    if (only == 0 || only == l) opt.storePlan[size_t(l)] = int(it - std::begin(kStorePlanNames));
+                p = e + 1;
+            }
+        }
         else if (a == "--alike") opt.alikePercent = std::max(0, std::atoi(val().c_str()));  // vek-solver --check uses 12
         else if (a == "--max-square") opt.maxSquare = std::atof(val().c_str());
         else if (a == "--warehouse") opt.warehouse = true;
