@@ -27,7 +27,7 @@ class MeetSearch {
 public:
     // The tables start small when a guide may answer at once, large when the search is likely long.
     MeetSearch(const Geometry& g, const Position& start, size_t maxNodes, int maxCost, const KnownPlay* known, bool byRegions)
-        : g_(g), tables_(g), maxNodes_(maxNodes), maxCost_(maxCost), byRegions_(byRegions), reserve_(std::min<size_t>(maxNodes / 2 + 16, known ? 1 << 12 : byRegions ? 1 << 19 : 1 << 18)),
+        : g_(g), tables_(g), maxNodes_(maxNodes), maxCost_(maxCost), byRegions_(byRegions), reserve_(std::min<size_t>(maxNodes / 2 + 16, known ? 1 << 12 : 1 << 18)),
           fwd_(maxCost, reserve_), bwd_(maxCost, reserve_) {
         Node root{};
         root.key = keyOf(g, start.crate);
