@@ -139,79 +139,11 @@ private:
 
     bool met() const { return meeting_.forward != NodeTable::kNone; }
 
-    // The man's cell as a position keeps it: his own, or the first cell of his region.
-    uint8_t manOf(const Cells& crate, int man) {
-        if (!byRegions_) return uint8_t(man);
-        ++stamp_;
-        int todo[N], top = 0, first = man;
-        todo[top++] = man;
-        seen_[man] = stamp_;
-        while (top > 0) {
-            const int c = todo[--top];
-            first = std::min(first, c);
-            for (int d : kDirs) {
-                const int n = c + d;
-                if (g_.inner[n] && !crate[n] && seen_[n] != stamp_) {
-                    seen_[n] = stamp_;
-                    todo[top++] = n;
-                }
-            }
-        }
-        return uint8_t(first);
-    }
-
-    // The same after one push or pull from the region `dist_` holds (the man's before it), when
-    // only the cell the crate left can join it and the cell it entered cannot cut it in two: the
-    // region less the one cell and with the other. Else found afresh.
-    uint8_t manAfter(const Cells& crate, int freed, int filled, int man) {
-        if (!byRegions_) return uint8_t(man);
-        for (int d : kDirs) {
-            const int n = freed + d;
-            if (g_.inner[n] && !crate[n] && dist_[n] < 0) return manOf(crate, man);
-        }
-        if (dist_[filled] >= 0 && !staysWhole(crate, filled)) return manOf(crate, man);
-        return uint8_t(std::min(filled == lowest_[0] ? lowest_[1] : lowest_[0], freed));
-    }
-
-    // Whether a crate on `cell` leaves its free neighbours joined: joined round the eight cells
-    // about it, they are joined anywhere.
-    bool staysWhole(const Cells& crate, int cell) const {
-        constexpr int R = BOARD_ROWS;
-        constexpr int ring[8] = {-1, R - 1, R, R + 1, 1, 1 - R, -R, -R - 1};  // clockwise from above
-        bool free[8];
-        int start = -1;
-        for (int k = 0; k < 8; ++k) {
-            const int n = cell + ring[k];
-            free[k] = g_.inner[n] && !crate[n];
-            if (!free[k]) start = k;
-        }
-        if (start < 0) return true;
-        int runs = 0;
-        bool side = false;  // the run going on holds a side neighbour (not a corner)
-        for (int i = 1; i <= 8; ++i) {
-            const int k = (start + i) % 8;
-            if (free[k]) {
-                side |= k % 2 == 0;
-            } else {
-                runs += side;
-                side = false;
-            }
-        }
-        return runs <= 1;
-    }
-
-    // The two lowest cells of the region `dist_` holds (N for none).
-    void noteLowest() {
-        lowest_ = {N, N};
-        for (int c : g_.cells) {
-            if (dist_[c] < 0) continue;
-            if (c < lowest_[0]) {
-                lowest_[1] = lowest_[0];
-                lowest_[0] = c;
-            } else if (c < lowest_[1]) {
-                lowest_[1] = c;
-            }
-        }
+    // The man's cell as a position keeps it: his own, or the first cell of his region; after a
+    // push or pull, from his region before it, which `dist_` and `lowest_` hold.
+    uint8_t manOf(const Cells& crate, int man) const { return uint8_t(byRegions_ ? regionCell(g_, crate, man) : man); }
+    uint8_t manAfter(const Cells& crate, int freed, int filled, int man) const {
+        return uint8_t(byRegions_ ? regionCellAfter(g_, crate, dist_, lowest_, freed, filled, man) : man);
     }
 
     // Walks, then pushes from cells the man reaches; a push into a dead square or one that freezes
@@ -220,7 +152,7 @@ private:
         const Node n = fwd_.nodes.nodes[id];
         unpack(g_, n.key, crate_);
         walkDistances(g_, crate_, n.at, dist_);
-        if (byRegions_) noteLowest();
+        if (byRegions_) lowest_ = lowestCells(g_, dist_);
         for (int c : g_.cells) {
             if (dist_[c] < 0) continue;
             for (int d : kDirs) {
@@ -257,7 +189,7 @@ private:
             for (int c : g_.cells) dist_[c] = crate_[c] ? -1 : 0;
         } else {
             walkDistances(g_, crate_, n.at, dist_);
-            if (byRegions_) noteLowest();
+            if (byRegions_) lowest_ = lowestCells(g_, dist_);
         }
         for (int c : g_.cells) {
             if (dist_[c] < 0) continue;
@@ -362,8 +294,6 @@ private:
     std::vector<Node> staged_ = std::vector<Node>(4 * N);
     int count_ = 0;
     std::array<int16_t, N> dist_{};
-    std::array<uint32_t, N> seen_{};  // the man's region: cells stamped in this round
-    uint32_t stamp_ = 0;
     std::array<int, 2> lowest_{};
 };
 
