@@ -4,10 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "board/catalogue.h"
@@ -17,6 +20,8 @@
 #include "play/vek_view.h"
 #include "play/resource_ids.h"
 #include "shell/vek_app.h"
+#include "solver/geometry.h"
+#include "solver/solver.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -61,12 +66,19 @@ int Crates(int level) {
   return n;
 }
 
+// The level's own solution, as the game hands it to the hint; nothing for the search alone.
+std::optional<LevelSolution> KnownOf(int level, bool guided) {
+  if (!guided) return std::nullopt;
+  return LevelSolution{g_levelMap, g_builtinSolutions[level]};
+}
+
 // Seconds one hint takes with the game's budget; also whether it found a push.
-double TimeHint(const PlayPosition& p, int stepsLeft, bool& found, int* kind = nullptr) {
+// With `guided`, the search is given the level's own solution as the game gives it.
+double TimeHint(const PlayPosition& p, int stepsLeft, bool& found, int* kind = nullptr, const LevelSolution* known = nullptr) {
   const char* budget = std::getenv("VEK_HINT_MS");
   CTaskControl control(Clock::now() + std::chrono::milliseconds(budget ? std::atoi(budget) : HINT_BUDGET_MS));
   const Clock::time_point start = Clock::now();
-  const HintAnswer answer = SearchHint(p, stepsLeft, control);
+  const HintAnswer answer = SearchHint(p, stepsLeft, control, known);
   found = answer.kind == HintAnswer::Push;
   if (kind) *kind = answer.kind;
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -90,7 +102,8 @@ void BM_HintFromEveryStartOfUpTo8Crates(benchmark::State& state) {
       Game game(level);
       bool found = false;
       int kind = 0;
-      seconds.push_back(TimeHint(game.Position(), g_stepLimit, found, &kind));
+      const std::optional<LevelSolution> known = KnownOf(level, state.range(0) != 0);
+      seconds.push_back(TimeHint(game.Position(), g_stepLimit, found, &kind, known ? &*known : nullptr));
       missed += !found;
       if (std::getenv("VEK_BENCH_EACH"))
         std::fprintf(stderr, "level %d: %.3f s%s\n", level + 1, seconds.back(), found ? "" : kind == HintAnswer::Unsolvable ? " (unsolvable!)" : " (none)");
@@ -98,7 +111,8 @@ void BM_HintFromEveryStartOfUpTo8Crates(benchmark::State& state) {
     Report(state, seconds, missed);
   }
 }
-BENCHMARK(BM_HintFromEveryStartOfUpTo8Crates)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+// Argument 0: the search alone; 1: given the level's solution.
+BENCHMARK(BM_HintFromEveryStartOfUpTo8Crates)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 void BM_HintAlongStoredSolutionsOf1To20(benchmark::State& state) {
   for (auto _ : state) {
@@ -109,9 +123,10 @@ void BM_HintAlongStoredSolutionsOf1To20(benchmark::State& state) {
       CVekView& v = game.view();
       double worst = 0;
       int levelMissed = 0;
+      const std::optional<LevelSolution> known = KnownOf(level, state.range(0) != 0);
       for (const char* c = g_builtinSolutions[level]; *c; ++c) {
         bool found = false;
-        seconds.push_back(TimeHint(game.Position(), g_stepLimit - v.m_steps, found));
+        seconds.push_back(TimeHint(game.Position(), g_stepLimit - v.m_steps, found, nullptr, known ? &*known : nullptr));
         worst = std::max(worst, seconds.back());
         levelMissed += !found;
         v.PlayStep(KeyOf(*c));
@@ -122,7 +137,61 @@ void BM_HintAlongStoredSolutionsOf1To20(benchmark::State& state) {
     Report(state, seconds, missed);
   }
 }
-BENCHMARK(BM_HintAlongStoredSolutionsOf1To20)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HintAlongStoredSolutionsOf1To20)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+
+// The moves of a push from the position on the view's board that the solution's next push is not and
+// that leaves no crate a player can see is lost: the walk to it and the push; empty when there is none.
+std::string OtherPush(const CVekView& v, const std::string& next) {
+  const solver::Geometry g(v.m_board, v.m_goalMap);
+  const solver::Position p = solver::startPosition(v.m_board);
+  solver::Position along = p;
+  for (char c : next) solver::playLetter(g, along, c);
+  std::array<std::int16_t, BOARD_CELLS> dist;
+  solver::walkDistances(g, p.crate, p.man, dist);
+  const solver::DeadTest dead({v.m_board, v.m_goalMap});
+  for (int c : g.cells)
+    for (int d = 0; d < 4 && dist[c] >= 0; ++d) {
+      const std::string moves = solver::walkPath(g, p.crate, p.man, c) + solver::kPush[d];
+      solver::Position q = p;
+      bool legal = true;
+      for (char m : moves) legal = legal && solver::playLetter(g, q, m);
+      if (!legal || q.crate == along.crate) continue;
+      BoardGrid board = v.m_goalMap;
+      for (int i : g.cells) board[i] = q.crate[i] ? (g.goal[i] ? TILE_CRATE_ON_GOAL : TILE_CRATE) : (g.goal[i] ? TILE_GOAL : TILE_FLOOR);
+      if (dead.DeadCrates(board).empty()) return moves;
+    }
+  return {};
+}
+
+// Near a level's solution: halfway along the stored solution of each level from 21 to 60, a push the
+// solution does not make next, into no dead position a player could see; then a hint from there (which
+// may find the position lost: counted as missed). With argument 1 the level's solution is given as the
+// game gives it.
+void BM_HintOnePushOffTheSolutionsOf21To60(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<double> seconds;
+    int missed = 0;
+    for (int level = 20; level < 60; ++level) {
+      Game game(level);
+      CVekView& v = game.view();
+      const std::optional<LevelSolution> known = KnownOf(level, state.range(0) != 0);
+      const std::string solution = g_builtinSolutions[level];
+      std::size_t i = 0;
+      for (; i < solution.size() / 2; ++i) v.PlayStep(KeyOf(solution[i]));
+      const std::string other = OtherPush(v, solution.substr(i, solution.find_first_of("UDLR", i) + 1 - i));
+      if (other.empty()) continue;
+      for (char c : other) v.PlayStep(KeyOf(c));
+      bool found = false;
+      int kind = 0;
+      seconds.push_back(TimeHint(game.Position(), g_stepLimit - v.m_steps, found, &kind, known ? &*known : nullptr));
+      missed += !found;
+      if (std::getenv("VEK_BENCH_EACH"))
+        std::fprintf(stderr, "level %d step %zu: %.3f s%s\n", level + 1, i, seconds.back(), found ? "" : kind == HintAnswer::Unsolvable ? " (lost)" : " (none)");
+    }
+    Report(state, seconds, missed);
+  }
+}
+BENCHMARK(BM_HintOnePushOffTheSolutionsOf21To60)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 // Every push of every stored solution, tested as the warning tests it after the push.
 void BM_DeadPushTestAfterAPush(benchmark::State& state) {
@@ -153,9 +222,14 @@ void BM_DeadPushTestAfterAPush(benchmark::State& state) {
 BENCHMARK(BM_DeadPushTestAfterAPush);
 
 // The tick of level 100 in play, with no search and with a hint searched on a worker thread meanwhile:
-// from level 100's start the hint spends its whole budget, longer than a run of the benchmark.
+// from level 100's start, mirrored so that no solution of its own leads the way, the hint spends its
+// whole budget, longer than a run of the benchmark.
 void TickWith(benchmark::State& state, bool searching) {
   Game game(99, true);
+  const BoardGrid layout = g_levelMap;
+  for (int x = 0; x < BOARD_COLUMNS; ++x)
+    for (int y = 0; y < BOARD_ROWS; ++y) g_levelMap[CellIndex(x, y)] = layout[CellIndex(BOARD_COLUMNS - 1 - x, y)];
+  game.app->m_pMainWnd->ExecuteCommand(ID_FILE_NEW);
   CVekView& view = game.view();
   view.OnKeyDown(VK_LEFT, 1, 0);
   if (searching) view.OnHint();

@@ -2,6 +2,7 @@
 // good, and the check of a painted level. Positions are the view's own grids; answers are plain data.
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "board/tiles.h"
@@ -25,9 +26,17 @@ struct HintAnswer {
   int steps = 0;                                // Push: the length of the solution it starts
 };
 
+// A level's start layout and the solution it comes with: a guide the search replays before it trusts.
+struct LevelSolution {
+  BoardGrid layout{};
+  std::string moves;
+};
+
 // The first push of the shortest solution of at most `stepsLeft` steps the search finds before the
-// control says stop; Unsolvable when the search proved there is none within them.
-HintAnswer SearchHint(const PlayPosition& position, int stepsLeft, const CTaskControl& control);
+// control says stop; Unsolvable when the search proved there is none within them. With the level's
+// solution, a position on its way or near it is answered at once.
+HintAnswer SearchHint(const PlayPosition& position, int stepsLeft, const CTaskControl& control,
+                      const LevelSolution* known = nullptr);
 
 struct LevelCheck {
   enum Kind { Solved, Unsolvable, Undecided } kind = Undecided;

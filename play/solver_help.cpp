@@ -1,5 +1,8 @@
 // Solver help in play: the hint, searched in the background from the position on the board, and the
 // dead-push warning. Their marks are drawn on the window only, until the next step.
+#include <optional>
+
+#include "board/catalogue.h"
 #include "platform/app.h"
 #include "platform/frame.h"
 #include "platform/misc.h"
@@ -58,10 +61,12 @@ void CVekView::OnHint() {
   EndPlayHelp();
   PlayPosition position{m_board, m_goalMap, {m_manX, m_manY}};
   const int stepsLeft = g_stepLimit - m_steps;
+  std::optional<LevelSolution> known;
+  if (const char* solution = CurrentLevelSolution()) known = LevelSolution{g_levelMap, solution};
   m_hintTask = StartTask(
-      [position, stepsLeft](const CTaskControl& control) -> std::unique_ptr<CTaskResult> {
+      [position, stepsLeft, known](const CTaskControl& control) -> std::unique_ptr<CTaskResult> {
         auto result = std::make_unique<HintResult>();
-        result->answer = SearchHint(position, stepsLeft, control);
+        result->answer = SearchHint(position, stepsLeft, control, known ? &*known : nullptr);
         result->stepsLeft = stepsLeft;
         return result;
       },

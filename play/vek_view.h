@@ -127,6 +127,9 @@ class CVekView : public CView {
   void OnUpdateDeadPushWarning(CCmdUI* pCmdUI);
   void OnUpdateCheckLevel(CCmdUI* pCmdUI);
   void OnUpdateWatchSolution(CCmdUI* pCmdUI);
+  // The solution the level in play comes with (a built-in level's as it was made, or the one its text
+  // collection carries), or nothing (replay/watch_solution.cpp).
+  const char* CurrentLevelSolution() const;
   void OnTaskDone(UINT taskId, std::unique_ptr<CTaskResult> result) override;
   // A step that moved the man (`pushed`: the cell a crate went to, or -1): the hint and its search end,
   // and with the warning on, the push is tested.

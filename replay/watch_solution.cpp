@@ -40,8 +40,10 @@ const char* SolutionOfCurrentLevel(const std::vector<LevelRecord>& textLevels, c
 }
 }  // namespace
 
+const char* CVekView::CurrentLevelSolution() const { return SolutionOfCurrentLevel(m_textLevels, m_textSolutions, m_fileLevelIndex); }
+
 void CVekView::OnWatchSolution() {
-  const char* solution = SolutionOfCurrentLevel(m_textLevels, m_textSolutions, m_fileLevelIndex);
+  const char* solution = CurrentLevelSolution();
   if (!solution) return;
   auto from = std::make_unique<WatchedFrom>();
   from->board = m_board;
@@ -115,5 +117,5 @@ void CVekView::ReturnFromWatching() {
 
 void CVekView::OnUpdateWatchSolution(CCmdUI* pCmdUI) {
   pCmdUI->Enable(m_bPlaying && !m_bReplay && !m_bEditMode && !m_bSolvedPending && !m_bOverLimit &&
-                 SolutionOfCurrentLevel(m_textLevels, m_textSolutions, m_fileLevelIndex) != nullptr);
+                 CurrentLevelSolution() != nullptr);
 }

@@ -162,22 +162,6 @@ bool Tables::frozenDeadlock(const std::array<bool, N>& crate, int moved) const {
 
 namespace {
 
-struct Buckets {
-    std::vector<std::vector<uint32_t>> b;
-    int cur = 0;
-    explicit Buckets(int maxCost) : b(size_t(maxCost) + 2) {}
-    // A weighted search's estimate can fall below the bucket taken last: the queue goes back for it.
-    void push(int cost, uint32_t id) {
-        b[size_t(cost)].push_back(id);
-        cur = std::min(cur, cost);
-    }
-    // Lowest non-empty bucket, or -1.
-    int next() {
-        while (cur < int(b.size()) && b[size_t(cur)].empty()) ++cur;
-        return cur < int(b.size()) ? cur : -1;
-    }
-};
-
 int pushDirection(const Key& from, const Key& to, const Geometry& g, int man) {
     // The push from `man` that turns crate set `from` into `to`.
     for (int d = 0; d < 4; ++d) {
@@ -190,6 +174,29 @@ int pushDirection(const Key& from, const Key& to, const Geometry& g, int man) {
 }
 
 }  // namespace
+
+std::string forwardPlay(const Geometry& g, const NodeTable& table, uint32_t id) {
+    // Rebuild the steps from the chain of parents.
+    std::vector<uint32_t> chain;
+    for (; id != NodeTable::kNone; id = table.nodes[id].parent) chain.push_back(id);
+    std::reverse(chain.begin(), chain.end());
+    std::array<bool, N> crate;
+    std::string sol;
+    for (size_t i = 1; i < chain.size(); ++i) {
+        const Node& a = table.nodes[chain[i - 1]];
+        const Node& b = table.nodes[chain[i]];
+        // b.man is where the pushed crate stood; the push started one cell behind it.
+        int d = -1;
+        for (int e = 0; e < 4; ++e) {
+            int from = int(b.man) - kDirs[e];
+            if (from >= 0 && g.inner[from] && pushDirection(a.key, b.key, g, from) == e) { d = e; break; }
+        }
+        unpack(g, a.key, crate);
+        sol += walkPath(g, crate, a.man, int(b.man) - kDirs[d]);
+        sol += kPush[d];
+    }
+    return sol;
+}
 
 SolveResult solve(const BoardGrid& tiles, size_t maxNodes, int maxCost, int weight) {
     return solve(Geometry(tiles), startPosition(tiles), maxNodes, maxCost, weight);
@@ -288,24 +295,7 @@ SolveResult solve(const Geometry& g, const Position& start, size_t maxNodes, int
         if (!res.exhausted) res.lowerBound = maxCost + 1;
         return res;
     }
-    // Rebuild the steps from the chain of parents.
-    std::vector<uint32_t> chain;
-    for (uint32_t id = found; id != NodeTable::kNone; id = table.nodes[id].parent) chain.push_back(id);
-    std::reverse(chain.begin(), chain.end());
-    std::string sol;
-    for (size_t i = 1; i < chain.size(); ++i) {
-        const Node& a = table.nodes[chain[i - 1]];
-        const Node& b = table.nodes[chain[i]];
-        // b.man is where the pushed crate stood; the push started one cell behind it.
-        int d = -1;
-        for (int e = 0; e < 4; ++e) {
-            int from = int(b.man) - kDirs[e];
-            if (from >= 0 && g.inner[from] && pushDirection(a.key, b.key, g, from) == e) { d = e; break; }
-        }
-        unpack(g, a.key, crate);
-        sol += walkPath(g, crate, a.man, int(b.man) - kDirs[d]);
-        sol += kPush[d];
-    }
+    const std::string sol = forwardPlay(g, table, found);
     res.solved = true;
     res.solution = sol;
     res.lowerBound = int(sol.size());

@@ -4,6 +4,7 @@
 
 #include "solver/geometry.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -78,11 +79,30 @@ struct SolveResult {
     size_t nodes = 0;
 };
 
+// The open list of the searches: one bucket of node ids per cost, the lowest taken first.
+struct Buckets {
+    std::vector<std::vector<uint32_t>> b;
+    int cur = 0;
+    explicit Buckets(int maxCost) : b(size_t(maxCost) + 2) {}
+    // A weighted search's estimate can fall below the bucket taken last: the queue goes back for it.
+    void push(int cost, uint32_t id) {
+        b[size_t(cost)].push_back(id);
+        cur = std::min(cur, cost);
+    }
+    // Lowest non-empty bucket, or -1.
+    int next() {
+        while (cur < int(b.size()) && b[size_t(cur)].empty()) ++cur;
+        return cur < int(b.size()) ? cur : -1;
+    }
+};
+
 // A* over (crate set, man cell) with dead cells and freeze deadlocks; step-optimal when
 // weight == 1. Stops after maxNodes nodes (or when `stop` says so), reporting a lower bound.
 SolveResult solve(const Geometry& g, const Position& start, size_t maxNodes, int maxCost, int weight = 1,
                   const Stop* stop = nullptr);
 SolveResult solve(const BoardGrid& tiles, size_t maxNodes, int maxCost, int weight = 1);
+// The steps from a forward search's root to node `id`, along its parents.
+std::string forwardPlay(const Geometry& g, const NodeTable& table, uint32_t id);
 
 // Backward search from the solved crate set by walks and pulls, in order of steps, up to
 // maxDepth steps or maxNodes nodes. Node 0 is the solved set with the man anywhere.

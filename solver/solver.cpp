@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/rules.h"
+#include "solver/meet.h"
 #include "solver/search.h"
 
 namespace solver {
@@ -72,16 +73,13 @@ std::optional<Answer> Settled(const Setup& s, int steps) {
     return std::nullopt;
 }
 
-// One A*: solved, proven unsolvable, or stopped with its lower bound.
-Answer Search(const Setup& s, int steps, std::size_t states, int weight, const Stop& stop, const std::atomic<bool>* cancel) {
-    const SolveResult r = solve(s.geo, s.start, states, steps, weight, &stop);
+// The answer of a search that found a play, proved there is none, or stopped.
+Answer AnswerOf(const Setup& s, const SolveResult& r, int steps, const std::atomic<bool>* cancel) {
     Answer a;
     a.states = r.nodes;
-    a.lowerBound = r.lowerBound;
     if (r.solved && Replays(s, r.solution, steps)) {
         a.verdict = Verdict::Solved;
         a.moves = r.solution;
-        a.provenShortest = weight == 1;
     } else if (!r.solved && !r.exhausted) {
         a.verdict = Verdict::Unsolvable;
         a.lowerBound = steps + 1;
@@ -92,9 +90,25 @@ Answer Search(const Setup& s, int steps, std::size_t states, int weight, const S
     return a;
 }
 
-// The weight of the hint's first search, and its share of the time in tenths.
+// One A*: solved, proven unsolvable, or stopped with its lower bound.
+Answer Search(const Setup& s, int steps, std::size_t states, int weight, const Stop& stop, const std::atomic<bool>* cancel) {
+    const SolveResult r = solve(s.geo, s.start, states, steps, weight, &stop);
+    Answer a = AnswerOf(s, r, steps, cancel);
+    if (a.verdict != Verdict::Unsolvable) a.lowerBound = r.lowerBound;
+    a.provenShortest = a.verdict == Verdict::Solved && weight == 1;
+    return a;
+}
+
+// The hint's weighted search: its weight, and its share of the time in tenths when it goes first.
 constexpr int kQuickWeight = 3;
-constexpr int kQuickShare = 9;
+constexpr int kQuickShare = 2;
+
+// A time point `tenths` of the way from now to the deadline.
+Clock::time_point Share(Clock::time_point deadline, int tenths) {
+    const Clock::time_point now = Clock::now();
+    if (deadline == Clock::time_point::max() || deadline <= now) return deadline;
+    return now + (deadline - now) * tenths / 10;
+}
 }  // namespace
 
 PlayPosition StartOf(const BoardGrid& layout) { return {layout, GoalMapOf(layout)}; }
@@ -125,23 +139,31 @@ Answer Solve(const PlayPosition& position, int steps, const Budget& budget, cons
     return quick;
 }
 
-Answer SolveWithin(const PlayPosition& position, int steps, const Budget& budget, const std::atomic<bool>* cancel) {
+Answer SolveWithin(const PlayPosition& position, int steps, const Budget& budget, const std::atomic<bool>* cancel,
+                   const KnownSolution* known) {
     const Setup s = SetUp(position);
     if (auto a = Settled(s, steps)) return *a;
-    // The weighted search finds a solution within a tight limit in a fraction of the states the
-    // shortest takes, and still proves a position unsolvable when it runs out of nodes to try.
-    const Clock::time_point now = Clock::now();
-    Stop quick{cancel, budget.deadline};
-    if (budget.deadline != Clock::time_point::max() && budget.deadline > now)
-        quick.deadline = now + (budget.deadline - now) * kQuickShare / 10;
-    Answer a = Search(s, steps, budget.states, kQuickWeight, quick, cancel);
-    if (a.verdict == Verdict::Solved) {
-        a.lowerBound = 0;  // a weighted search bounds nothing
-        a.provenShortest = false;
+    // A known solution guides only on the same walls and goals, from a start the solver can judge.
+    std::optional<KnownPlay> guide;
+    if (known) {
+        const Setup from = SetUp(known->start);
+        if (from.supported && from.geo.inner == s.geo.inner && from.geo.goal == s.geo.goal) guide = KnownPlay{from.start, known->moves};
     }
+    const auto meeting = [&](Clock::time_point deadline) {
+        const Stop stop{cancel, deadline};
+        return AnswerOf(s, solveMeeting(s.geo, s.start, budget.states, steps, 0, &stop, guide ? &*guide : nullptr), steps, cancel);
+    };
+    const auto weighted = [&](Clock::time_point deadline) {
+        // A weighted search bounds nothing and proves no shortest.
+        const Stop stop{cancel, deadline};
+        return AnswerOf(s, solve(s.geo, s.start, budget.states, steps, kQuickWeight, &stop), steps, cancel);
+    };
+    // The weighted search finds a play at once where the crates' distances lead the way; the search
+    // from both ends where they mislead. Each proves a position unsolvable when it runs out of
+    // positions to try. With a guide, the search it seeds goes first.
+    Answer a = guide ? meeting(Share(budget.deadline, 10 - kQuickShare)) : weighted(Share(budget.deadline, kQuickShare));
     if (a.verdict != Verdict::Undecided || a.cancelled) return a;
-    // What is left goes to the shortest search and its own quicker one.
-    Answer rest = Solve(position, steps, budget, cancel);
+    Answer rest = guide ? weighted(budget.deadline) : meeting(budget.deadline);
     rest.states += a.states;
     return rest;
 }

@@ -54,10 +54,20 @@ struct Answer {
 // solution, if it finds one, need not be the shortest.
 Answer Solve(const PlayPosition& position, int steps, const Budget& budget, const std::atomic<bool>* cancel = nullptr);
 
+// A play known to solve a level from its start, such as the solution the level comes with. It is a
+// guide only: replayed first, and ignored when it does not solve the level of the position asked.
+struct KnownSolution {
+    PlayPosition start;
+    std::string_view moves;
+};
+
 // Any solution of at most `steps` steps, not necessarily the shortest, as a hint needs one: a
-// weighted search with most of the budget first, then Solve with what is left. Unsolvable only
-// when proven.
-Answer SolveWithin(const PlayPosition& position, int steps, const Budget& budget, const std::atomic<bool>* cancel = nullptr);
+// weighted search first, then a search from both ends (the position and the solved set) with
+// what is left. A known solution seeds the second, which then goes first: a position on its way
+// (the same crates, the man in reach of its next push) is answered at once, and one near it soon.
+// Unsolvable only when proven.
+Answer SolveWithin(const PlayPosition& position, int steps, const Budget& budget, const std::atomic<bool>* cancel = nullptr,
+                   const KnownSolution* known = nullptr);
 
 // A layout's check against its limit: the shortest solution, proven, or none within `limit`
 // steps, or undecided; no quicker second search.

@@ -24,6 +24,16 @@ void StartLevel(RunningGame& g, int level) {
   RunLoop(60);
 }
 
+// A built-in level mirrored left to right: as hard, but no solution comes with it to lead the hint.
+void StartMirroredLevel(RunningGame& g, int level) {
+  LoadBuiltinLevel(level);
+  const BoardGrid layout = g_levelMap;
+  for (int x = 0; x < BOARD_COLUMNS; ++x)
+    for (int y = 0; y < BOARD_ROWS; ++y) g_levelMap[CellIndex(x, y)] = layout[CellIndex(BOARD_COLUMNS - 1 - x, y)];
+  g.Frame()->ExecuteCommand(ID_FILE_NEW);
+  RunLoop(60);
+}
+
 TEST(SolverHelp, AHintArrivesWhileTheManAnimatesAndIsPaintedOverTheBoard) {
   RunningGame g;
   CVekView* view = g.View();
@@ -56,7 +66,7 @@ TEST(SolverHelp, AHintArrivesWhileTheManAnimatesAndIsPaintedOverTheBoard) {
 TEST(SolverHelp, AKeyDuringTheSearchEndsItAndActsAtOnce) {
   RunningGame g;
   CVekView* view = g.View();
-  StartLevel(g, 99);
+  StartMirroredLevel(g, 99);
   QTest::keyClick(g.ViewWidget(), Qt::Key_I, Qt::AltModifier);
   const std::int32_t ticksBefore = view->m_tickCount;
   RunLoop(200);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "solver/meet.h"
 #include "tests/solver/picture.h"
 
 namespace {
@@ -30,8 +31,7 @@ struct Case {
     int limit;
 };
 
-TEST(LevelSolver, BackwardAndForwardAgreeOnSmallBoards) {
-    const Case cases[] = {
+const Case kSmallBoards[] = {
         {"one push", {"#####", "#@$.#", "#####"}, 1, 20},
         {"walk then push", {"######", "#@ $.#", "######"}, 2, 20},
         // The man must walk round the crate to push it back left.
@@ -43,8 +43,10 @@ TEST(LevelSolver, BackwardAndForwardAgreeOnSmallBoards) {
         {"limit too tight", {"#######", "#     #", "# .$  #", "#    @#", "#######"}, -1, 2},
         // Up and down on the board are index steps of one: a column's cells must not run into the next.
         {"vertical shaft", {"###", "#.#", "# #", "#$#", "#@#", "###"}, 2, 20},
-    };
-    for (const Case& c : cases) {
+};
+
+TEST(LevelSolver, BackwardAndForwardAgreeOnSmallBoards) {
+    for (const Case& c : kSmallBoards) {
         SCOPED_TRACE(c.name);
         BoardGrid t = board(c.rows);
         SolveResult back = solveBack(t, 1'000'000, c.limit);
@@ -64,6 +66,28 @@ TEST(LevelSolver, BackwardAndForwardAgreeOnSmallBoards) {
         EXPECT_TRUE(replaysToSolved(t, back.solution)) << back.solution;
         EXPECT_TRUE(replaysToSolved(t, fwd.solution)) << fwd.solution;
     }
+}
+
+// From both ends, by steps alone and with the forward side led by the crates' distances: a play within
+// the limit, not always the shortest, or the proof that there is none.
+TEST(LevelSolver, BothEndsMeetWithinTheLimitOrProveThereIsNoPlay) {
+    for (const Case& c : kSmallBoards)
+        for (int weight : {0, 3}) {
+            SCOPED_TRACE(std::string(c.name) + ", weight " + std::to_string(weight));
+            const BoardGrid t = board(c.rows);
+            const SolveResult r = solveMeeting(Geometry(t), startPosition(t), 1'000'000, c.limit, weight);
+            EXPECT_FALSE(r.exhausted);
+            ASSERT_EQ(r.solved, c.optimum != -1);
+            if (!r.solved) continue;
+            EXPECT_TRUE(replaysToSolved(t, r.solution)) << r.solution;
+            EXPECT_LE(int(r.solution.size()), c.limit);
+            if (c.optimum >= 0) EXPECT_GE(int(r.solution.size()), c.optimum);
+        }
+    // Three crates in a room: the sides meet halfway, and the play is joined where they meet.
+    const BoardGrid t = board({"#########", "#.  .  .#", "#  $$$  #", "#   @   #", "#########"});
+    const SolveResult r = solveMeeting(Geometry(t), startPosition(t), 1'000'000, 200, 0);
+    ASSERT_TRUE(r.solved);
+    EXPECT_TRUE(replaysToSolved(t, r.solution)) << r.solution;
 }
 
 TEST(LevelSolver, BackwardCapGivesOnlyALowerBound) {

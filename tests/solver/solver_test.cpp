@@ -99,6 +99,81 @@ TEST(SolveWithin, AnswersWithASolutionWithinTheStepsOrWhyThereIsNone) {
   EXPECT_LE(static_cast<int>(a.moves.size()), 500);
 }
 
+// The position the moves lead to from `p`, drawn as play draws it.
+PlayPosition After(const PlayPosition& p, const std::string& moves) {
+  const Geometry g(p.board, p.goals);
+  Position at = startPosition(p.board);
+  for (char c : moves) EXPECT_TRUE(playLetter(g, at, c));
+  PlayPosition q = p;
+  for (int c : g.cells) {
+    const auto i = static_cast<std::size_t>(c);
+    q.board[i] = at.crate[c] ? (g.goal[c] ? TILE_CRATE_ON_GOAL : TILE_CRATE) : (g.goal[c] ? TILE_GOAL : TILE_FLOOR);
+  }
+  q.board[static_cast<std::size_t>(at.man)] = TILE_MAN_UP;
+  return q;
+}
+
+// Too few states for any search: what answers is the known solution alone, and only once it replays
+// to the solved set on the same walls and goals, within the steps left.
+TEST(SolveWithin, ALevelsSolutionAnswersOnItsWayOnceItIsReplayed) {
+  const PlayPosition start = Picture(kBigRoom);
+  const std::string known = SolveWithin(start, 500, {30'000}).moves;
+  ASSERT_FALSE(known.empty());
+  const Budget starved{2};
+  ASSERT_EQ(SolveWithin(start, 500, starved).verdict, Verdict::Undecided) << "the searches alone find nothing";
+  const int half = static_cast<int>(known.size()) / 2;
+  const struct {
+    const char* what;
+    std::size_t played;  // of the known moves, before the hint is asked
+    int steps;
+  } onItsWay[] = {
+      {"from the start", 0, 500},
+      {"halfway", known.size() / 2, 500 - half},
+      {"halfway, exactly the steps it takes", known.size() / 2, static_cast<int>(known.size()) - half},
+      {"before the last push", known.find_last_of("UDLR"), 50},
+  };
+  for (const auto& c : onItsWay) {
+    SCOPED_TRACE(c.what);
+    const PlayPosition here = After(start, known.substr(0, c.played));
+    const KnownSolution guide{start, known};
+    const Answer a = SolveWithin(here, c.steps, starved, nullptr, &guide);
+    ASSERT_EQ(a.verdict, Verdict::Solved);
+    EXPECT_TRUE(Solves(here, a.moves)) << a.moves;
+    EXPECT_LE(static_cast<int>(a.moves.size()), c.steps);
+  }
+  // The man a step away from where the way goes on, in the same region: still on it.
+  for (const char walk : std::string("udlr")) {
+    const Geometry g(start.board, start.goals);
+    Position at = startPosition(start.board);
+    if (!playLetter(g, at, walk)) continue;
+    SCOPED_TRACE(std::string("a step ") + walk);
+    const KnownSolution guide{start, known};
+    EXPECT_EQ(SolveWithin(After(start, std::string(1, walk)), 499, starved, nullptr, &guide).verdict, Verdict::Solved);
+  }
+  std::string illegal = known, unfinished = known.substr(0, known.find_last_of("UDLR"));
+  illegal[known.find_first_of("UDLR")] = 'x';
+  std::vector<std::string> otherRoom = kBigRoom;
+  otherRoom[3][3] = ' ';  // a goal moved: another level's walls and goals
+  otherRoom[1][3] = '.';
+  const struct {
+    const char* what;
+    PlayPosition from;
+    std::string moves;
+    int steps;
+  } untrusted[] = {
+      {"a letter that does not play", start, illegal, 500},
+      {"moves that stop short of the solved set", start, unfinished, 500},
+      {"another level's start", Picture(otherRoom), known, 500},
+      {"a rest longer than the steps left", start, known, static_cast<int>(known.size()) - 1},
+  };
+  for (const auto& c : untrusted) {
+    SCOPED_TRACE(c.what);
+    const KnownSolution guide{c.from, c.moves};
+    const Answer a = SolveWithin(start, c.steps, starved, nullptr, &guide);
+    EXPECT_EQ(a.verdict, Verdict::Undecided) << a.moves;
+  }
+}
+
 TEST(Solve, StopsOnItsFlagItsClockAndItsStates) {
   const PlayPosition p = Picture(kBigRoom);
   {

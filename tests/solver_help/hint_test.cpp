@@ -69,17 +69,32 @@ TEST(Hint, SaysWhenThePositionCannotBeSolvedWithinTheStepsLeft) {
   }
 }
 
-// A level the search needs more than a moment for, on a machine with no time for it.
-TEST(Hint, SaysWhenNoneWasFoundWithinTheTime) {
+// A level the search needs more than a moment for, on a machine with no time for it: painted as a
+// level of its own, none is found; as the built-in level, whose solution passes its start, the hint
+// is there at once.
+TEST(Hint, SaysWhenNoneWasFoundWithinTheTimeUnlessTheLevelsSolutionLeadsTheWay) {
+  const std::initializer_list<const char*> level40 = {
+      "00000000111111", "11111111125221", "12222222233251", "12211111132231", "11211111111111", "01222222222221",
+      "01221111111221", "01112221111211", "00012442222410", "00012461112210", "00012221011110", "00011111000000"};
+  {
+    Bench b;
+    b.ws.tasksOutOfTime = true;
+    b.StartLevel(level40, 590);
+    b.ws.QueueAnswer(PressOk());
+    b.Command(ID_HINT);
+    b.Tick();
+    ASSERT_EQ(b.ws.modals.size(), 1u);
+    EXPECT_EQ(b.ws.modals[0].text, "在限定的时间内没有找到过关的解法。");
+  }
   Bench b;
   b.ws.tasksOutOfTime = true;
   b.ws.QueueAnswer(TypeAndOk(IDC_LEVEL_NUMBER, "40"));
   b.Command(ID_SELECT_LEVEL);
-  b.ws.QueueAnswer(PressOk());
+  ASSERT_EQ(b.view().m_board, GridFromRows(level40));
   b.Command(ID_HINT);
   b.Tick();
-  ASSERT_EQ(b.ws.modals.size(), 2u);
-  EXPECT_EQ(b.ws.modals[1].text, "在限定的时间内没有找到过关的解法。");
+  EXPECT_EQ(b.ws.modals.size(), 1u) << "only the level choice";
+  EXPECT_GE(b.view().m_hintMark.crate, 0);
 }
 
 // Every input that changes the position or the level ends the search: no answer comes, the pointer and

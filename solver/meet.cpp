@@ -1,0 +1,269 @@
+#include "solver/meet.h"
+
+#include <algorithm>
+
+namespace solver {
+
+namespace {
+
+constexpr uint8_t kAnywhere = 255;  // the backward root's man: the solved set, the man anywhere
+
+// One end of the search: its positions, each crate set among them with a list of its positions
+// (to see a meeting coming cheaply), and its open list by steps.
+struct Side {
+    BackResult back;          // its table; the backward side's play is rebuilt from it
+    NodeTable& nodes = back.table;
+    NodeTable keys;           // each crate set once, man 0; `parent` is its latest position
+    std::vector<uint32_t> sameKey;  // per position: the one stored before it with its crate set
+    int weight;               // of the estimate in the open list's order: 0 for none
+    Buckets open;
+    Side(int maxCost, int weight, size_t reserve) : keys(reserve), weight(weight), open(maxCost * std::max(weight, 1) + 2) {
+        nodes = NodeTable(reserve);
+    }
+    int priority(const Node& n) const { return n.g + weight * n.h; }
+};
+
+struct Meeting {
+    uint32_t forward = NodeTable::kNone, backward = NodeTable::kNone;
+};
+
+class MeetSearch {
+public:
+    MeetSearch(const Geometry& g, const Position& start, size_t maxNodes, int maxCost, int weight, const KnownPlay* known)
+        : g_(g), tables_(g), maxNodes_(maxNodes), maxCost_(maxCost), reserve_(std::min<size_t>(maxNodes / 2 + 16, 1 << 12)),
+          fwd_(maxCost, weight, reserve_), bwd_(maxCost, 0, reserve_) {
+        Node root{};
+        root.key = keyOf(g, start.crate);
+        markReachable(start.crate);
+        root.h = uint16_t(std::min(tables_.lowerBound(start.crate), maxCost + 1));
+        if (root.h > maxCost) return;
+        root.man = uint8_t(start.man);
+        root.parent = NodeTable::kNone;
+        Node solved{};
+        solved.key = goalKey(g);
+        solved.man = kAnywhere;
+        solved.parent = NodeTable::kNone;
+        add(bwd_, fwd_, solved, false);
+        if (known) addKnownPlay(*known);
+        add(fwd_, bwd_, root, true);
+    }
+
+    SolveResult run(const Stop* stop) {
+        SolveResult res;
+        size_t expanded = 0;
+        while (!met()) {
+            // The smaller side grows; a side with nothing left open proves there is no play.
+            Side& side = fwd_.nodes.nodes.size() <= bwd_.nodes.nodes.size() ? fwd_ : bwd_;
+            const int f = side.open.next();
+            if (f < 0) break;
+            if (fwd_.nodes.nodes.size() + bwd_.nodes.nodes.size() >= maxNodes_) { res.exhausted = true; break; }
+            if (stop && stop->due(++expanded)) { res.exhausted = res.stopped = true; break; }
+            const uint32_t id = side.open.b[size_t(f)].back();
+            side.open.b[size_t(f)].pop_back();
+            if (side.priority(side.nodes.nodes[id]) != f) continue;
+            if (&side == &fwd_) expandForward(id); else expandBackward(id);
+        }
+        res.nodes = fwd_.nodes.nodes.size() + bwd_.nodes.nodes.size();
+        if (!met()) {
+            if (!res.exhausted) res.lowerBound = maxCost_ + 1;
+            return res;
+        }
+        const int man = fwd_.nodes.nodes[meeting_.forward].man;
+        res.solution = forwardPlay(g_, fwd_.nodes, meeting_.forward) + forwardFromBack(g_, bwd_.back, meeting_.backward, man);
+        res.solved = true;
+        return res;
+    }
+
+private:
+    // The positions a known play passes, each where the man is about to push, as backward positions
+    // with the steps the rest of the play takes (its walks made shortest), linked to the solved set.
+    // A play that does not replay to the solved set is no guide.
+    void addKnownPlay(const KnownPlay& known) {
+        std::vector<std::pair<Position, char>> before;  // each push's position and letter
+        Position p = known.from;
+        for (char c : known.moves) {
+            if (isSolved(g_, p)) break;
+            if (std::find(kPush, kPush + 4, c) != kPush + 4) before.push_back({p, c});
+            if (!playLetter(g_, p, c)) return;
+        }
+        if (!isSolved(g_, p)) return;
+        uint32_t next = 0;  // the solved set
+        std::array<int16_t, N> walk;
+        for (auto q = before.rbegin(); q != before.rend(); ++q) {
+            const Node after = bwd_.nodes.nodes[next];
+            Position pushed = q->first;
+            playLetter(g_, pushed, q->second);
+            walkDistances(g_, pushed.crate, pushed.man, walk);
+            const int rest = 1 + (after.man == kAnywhere ? 0 : walk[after.man]) + after.g;
+            if (rest > maxCost_) return;
+            Node n{};
+            n.key = keyOf(g_, q->first.crate);
+            n.man = uint8_t(q->first.man);
+            n.g = uint16_t(rest);
+            n.parent = next;
+            add(bwd_, fwd_, n, false);
+            next = bwd_.nodes.find(n.key, n.man);
+        }
+    }
+
+    // The cells a crate of the start can be pushed onto, the other crates aside: a backward position
+    // with a crate anywhere else is not one play from the start can pass.
+    void markReachable(const Cells& crate) {
+        int q[N], head = 0, tail = 0;
+        for (int c : g_.cells)
+            if (crate[c]) {
+                reachable_[c] = true;
+                q[tail++] = c;
+            }
+        while (head < tail) {
+            const int x = q[head++];
+            for (int d : kDirs) {
+                const int y = x + d;
+                if (!g_.inner[y] || !g_.inner[x - d] || reachable_[y]) continue;
+                reachable_[y] = true;
+                q[tail++] = y;
+            }
+        }
+    }
+
+    bool met() const { return meeting_.forward != NodeTable::kNone; }
+
+    // Walks, then pushes from cells the man reaches; a push into a dead square or one that freezes
+    // crates off their goals leads nowhere.
+    void expandForward(uint32_t id) {
+        const Node n = fwd_.nodes.nodes[id];
+        unpack(g_, n.key, crate_);
+        walkDistances(g_, crate_, n.man, dist_);
+        for (int c : g_.cells) {
+            if (dist_[c] < 0) continue;
+            for (int d : kDirs) {
+                const int b = c + d, t = b + d;
+                if (!crate_[b] || !g_.inner[t] || crate_[t] || tables_.dead[t]) continue;
+                const int cost = n.g + dist_[c] + 1;
+                if (cost > maxCost_) continue;
+                crate_[b] = false;
+                crate_[t] = true;
+                const bool frozen = tables_.frozenDeadlock(crate_, t);
+                const int h = frozen || fwd_.weight == 0 ? 0 : tables_.lowerBound(crate_);
+                crate_[t] = false;
+                crate_[b] = true;
+                if (frozen || cost + h > maxCost_) continue;
+                Node m{};
+                m.h = uint16_t(h);
+                m.key = n.key;
+                m.key.reset(g_.index[b]);
+                m.key.set(g_.index[t]);
+                m.man = uint8_t(b);
+                m.g = uint16_t(cost);
+                m.parent = id;
+                stage(fwd_, bwd_, m);
+            }
+        }
+        addStaged(fwd_, bwd_, true);
+    }
+
+    // Walks, then pulls: the man at c pulls the crate beyond him onto c and steps back.
+    void expandBackward(uint32_t id) {
+        const Node n = bwd_.nodes.nodes[id];
+        unpack(g_, n.key, crate_);
+        if (n.man == kAnywhere) {
+            for (int c : g_.cells) dist_[c] = crate_[c] ? -1 : 0;
+        } else {
+            walkDistances(g_, crate_, n.man, dist_);
+        }
+        for (int c : g_.cells) {
+            if (dist_[c] < 0) continue;
+            for (int d : kDirs) {
+                const int b = c + d, m = c - d;
+                if (!crate_[b] || !g_.inner[m] || crate_[m] || !reachable_[c]) continue;
+                const int cost = n.g + dist_[c] + 1;
+                if (cost > maxCost_) continue;
+                Node child{};
+                child.key = n.key;
+                child.key.reset(g_.index[b]);
+                child.key.set(g_.index[c]);
+                child.man = uint8_t(m);
+                child.g = uint16_t(cost);
+                child.parent = id;
+                stage(bwd_, fwd_, child);
+            }
+        }
+        addStaged(bwd_, fwd_, false);
+    }
+
+    // One expansion's children are made first, each one's slots fetched while the next is made; then
+    // they are stored.
+    void stage(const Side& side, const Side& other, const Node& n) {
+        side.nodes.prefetch(n.key, n.man);
+        side.keys.prefetch(n.key, 0);
+        other.keys.prefetch(n.key, 0);
+        staged_[count_++] = n;
+    }
+    void addStaged(Side& side, const Side& other, bool forward) {
+        for (int i = 0; i < count_ && !met(); ++i) add(side, other, staged_[i], forward);
+        count_ = 0;
+    }
+
+    // Stores a position reached on one side, or a cheaper way to it, and looks for the other side
+    // at its crate set.
+    void add(Side& side, const Side& other, const Node& n, bool forward) {
+        bool added;
+        const uint32_t id = side.nodes.insert(n, added);
+        if (!added) {
+            Node& o = side.nodes.nodes[id];
+            if (n.g < o.g) {
+                o.g = n.g;
+                o.parent = n.parent;
+                side.open.push(side.priority(o), id);
+            }
+            return;
+        }
+        side.open.push(side.priority(n), id);
+        Node k{};
+        k.key = n.key;
+        k.parent = id;
+        const uint32_t kid = side.keys.insert(k, added);
+        side.sameKey.push_back(added ? NodeTable::kNone : side.keys.nodes[kid].parent);
+        side.keys.nodes[kid].parent = id;
+        const uint32_t otherKid = other.keys.find(n.key, 0);
+        if (otherKid != NodeTable::kNone) meet(other, other.keys.nodes[otherKid].parent, n, id, forward);
+    }
+
+    // The other side's positions of this crate set in the man's reach, within the steps in all.
+    void meet(const Side& other, uint32_t first, const Node& n, uint32_t id, bool forward) {
+        Cells crate;
+        unpack(g_, n.key, crate);
+        std::array<int16_t, N> walk;
+        walkDistances(g_, crate, n.man, walk);
+        for (uint32_t o = first; o != NodeTable::kNone; o = other.sameKey[o]) {
+            const Node& m = other.nodes.nodes[o];
+            const int steps = m.man == kAnywhere ? 0 : m.man == n.man ? 0 : walk[m.man];
+            if (steps < 0 || n.g + steps + m.g > maxCost_) continue;
+            meeting_ = forward ? Meeting{id, o} : Meeting{o, id};
+            return;
+        }
+    }
+
+    const Geometry& g_;
+    const Tables tables_;
+    const size_t maxNodes_;
+    const int maxCost_;
+    const size_t reserve_;
+    Side fwd_, bwd_;
+    Meeting meeting_;
+    Cells crate_{};
+    Cells reachable_{};
+    std::vector<Node> staged_ = std::vector<Node>(4 * N);
+    int count_ = 0;
+    std::array<int16_t, N> dist_{};
+};
+
+}  // namespace
+
+SolveResult solveMeeting(const Geometry& g, const Position& start, size_t maxNodes, int maxCost, int weight, const Stop* stop,
+                         const KnownPlay* known) {
+    maxNodes = std::min(maxNodes, NodeTable::kMostNodes);
+    return MeetSearch(g, start, maxNodes, maxCost, weight, known).run(stop);
+}
+
+}  // namespace solver
