@@ -15,12 +15,8 @@ struct Side {
     NodeTable& nodes = back.table;
     NodeTable keys;           // each crate set once, man 0; `parent` is its latest position
     std::vector<uint32_t> sameKey;  // per position: the one stored before it with its crate set
-    int weight;               // of the estimate in the open list's order: 0 for none
     Buckets open;
-    Side(int maxCost, int weight, size_t reserve) : keys(reserve), weight(weight), open(maxCost * std::max(weight, 1) + 2) {
-        nodes = NodeTable(reserve);
-    }
-    int priority(const Node& n) const { return n.g + weight * n.h; }
+    Side(int maxCost, size_t reserve) : keys(reserve), open(maxCost) { nodes = NodeTable(reserve); }
 };
 
 struct Meeting {
@@ -29,14 +25,14 @@ struct Meeting {
 
 class MeetSearch {
 public:
-    MeetSearch(const Geometry& g, const Position& start, size_t maxNodes, int maxCost, int weight, const KnownPlay* known)
-        : g_(g), tables_(g), maxNodes_(maxNodes), maxCost_(maxCost), reserve_(std::min<size_t>(maxNodes / 2 + 16, 1 << 12)),
-          fwd_(maxCost, weight, reserve_), bwd_(maxCost, 0, reserve_) {
+    // The tables start small when a guide may answer at once, large when the search is likely long.
+    MeetSearch(const Geometry& g, const Position& start, size_t maxNodes, int maxCost, const KnownPlay* known)
+        : g_(g), tables_(g), maxNodes_(maxNodes), maxCost_(maxCost), reserve_(std::min<size_t>(maxNodes / 2 + 16, known ? 1 << 12 : 1 << 18)),
+          fwd_(maxCost, reserve_), bwd_(maxCost, reserve_) {
         Node root{};
         root.key = keyOf(g, start.crate);
         markReachable(start.crate);
-        root.h = uint16_t(std::min(tables_.lowerBound(start.crate), maxCost + 1));
-        if (root.h > maxCost) return;
+        if (tables_.lowerBound(start.crate) > maxCost) return;  // no play: the crates are too far
         root.man = uint8_t(start.man);
         root.parent = NodeTable::kNone;
         Node solved{};
@@ -60,7 +56,7 @@ public:
             if (stop && stop->due(++expanded)) { res.exhausted = res.stopped = true; break; }
             const uint32_t id = side.open.b[size_t(f)].back();
             side.open.b[size_t(f)].pop_back();
-            if (side.priority(side.nodes.nodes[id]) != f) continue;
+            if (side.nodes.nodes[id].g != f) continue;
             if (&side == &fwd_) expandForward(id); else expandBackward(id);
         }
         res.nodes = fwd_.nodes.nodes.size() + bwd_.nodes.nodes.size();
@@ -77,14 +73,18 @@ public:
 private:
     // The positions a known play passes, each where the man is about to push, as backward positions
     // with the steps the rest of the play takes (its walks made shortest), linked to the solved set.
-    // A play that does not replay to the solved set is no guide.
+    // A play that does not replay to the solved set is no guide. Its letters are read as the game's
+    // keys play them: a step onto a crate pushes it, whichever case the letter has.
     void addKnownPlay(const KnownPlay& known) {
         std::vector<std::pair<Position, char>> before;  // each push's position and letter
         Position p = known.from;
         for (char c : known.moves) {
             if (isSolved(g_, p)) break;
-            if (std::find(kPush, kPush + 4, c) != kPush + 4) before.push_back({p, c});
-            if (!playLetter(g_, p, c)) return;
+            const int d = int(std::find(kWalk, kWalk + 4, char(c | 0x20)) - kWalk);
+            if (d == 4) return;
+            const bool push = p.crate[p.man + kDirs[d]];
+            if (push) before.push_back({p, kPush[d]});
+            if (!playLetter(g_, p, push ? kPush[d] : kWalk[d])) return;
         }
         if (!isSolved(g_, p)) return;
         uint32_t next = 0;  // the solved set
@@ -144,12 +144,10 @@ private:
                 crate_[b] = false;
                 crate_[t] = true;
                 const bool frozen = tables_.frozenDeadlock(crate_, t);
-                const int h = frozen || fwd_.weight == 0 ? 0 : tables_.lowerBound(crate_);
                 crate_[t] = false;
                 crate_[b] = true;
-                if (frozen || cost + h > maxCost_) continue;
+                if (frozen) continue;
                 Node m{};
-                m.h = uint16_t(h);
                 m.key = n.key;
                 m.key.reset(g_.index[b]);
                 m.key.set(g_.index[t]);
@@ -214,11 +212,11 @@ private:
             if (n.g < o.g) {
                 o.g = n.g;
                 o.parent = n.parent;
-                side.open.push(side.priority(o), id);
+                side.open.push(n.g, id);
             }
             return;
         }
-        side.open.push(side.priority(n), id);
+        side.open.push(n.g, id);
         Node k{};
         k.key = n.key;
         k.parent = id;
@@ -260,10 +258,10 @@ private:
 
 }  // namespace
 
-SolveResult solveMeeting(const Geometry& g, const Position& start, size_t maxNodes, int maxCost, int weight, const Stop* stop,
+SolveResult solveMeeting(const Geometry& g, const Position& start, size_t maxNodes, int maxCost, const Stop* stop,
                          const KnownPlay* known) {
     maxNodes = std::min(maxNodes, NodeTable::kMostNodes);
-    return MeetSearch(g, start, maxNodes, maxCost, weight, known).run(stop);
+    return MeetSearch(g, start, maxNodes, maxCost, known).run(stop);
 }
 
 }  // namespace solver

@@ -16,13 +16,12 @@ struct KnownPlay {
 };
 
 // Any play from `start` to the solved set within `maxCost` steps, not necessarily the shortest:
-// both sides grow, the smaller one first, the forward one by steps plus `weight` times its
-// crates' pushes from the goals (0: steps alone), the backward one by steps; the first meeting
-// within the steps is the answer. Unsolved and not exhausted only when one side ran out of
-// positions within `maxCost` steps: then there is no solution within them.
+// both sides grow in order of steps, the smaller one first, and the first meeting within the steps
+// is the answer. Unsolved and not exhausted only when one side ran out of positions within
+// `maxCost` steps: then there is no solution within them.
 // A known play seeds the backward side with the positions it passes, at the steps its rest takes:
 // reaching any of them with the man in reach of its next push is a meeting.
-SolveResult solveMeeting(const Geometry& g, const Position& start, size_t maxNodes, int maxCost, int weight,
-                         const Stop* stop = nullptr, const KnownPlay* known = nullptr);
+SolveResult solveMeeting(const Geometry& g, const Position& start, size_t maxNodes, int maxCost, const Stop* stop = nullptr,
+                         const KnownPlay* known = nullptr);
 
 }  // namespace solver

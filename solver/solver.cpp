@@ -151,7 +151,7 @@ Answer SolveWithin(const PlayPosition& position, int steps, const Budget& budget
     }
     const auto meeting = [&](Clock::time_point deadline) {
         const Stop stop{cancel, deadline};
-        return AnswerOf(s, solveMeeting(s.geo, s.start, budget.states, steps, 0, &stop, guide ? &*guide : nullptr), steps, cancel);
+        return AnswerOf(s, solveMeeting(s.geo, s.start, budget.states, steps, &stop, guide ? &*guide : nullptr), steps, cancel);
     };
     const auto weighted = [&](Clock::time_point deadline) {
         // A weighted search bounds nothing and proves no shortest.

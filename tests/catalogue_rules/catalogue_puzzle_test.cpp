@@ -358,7 +358,7 @@ TEST(CataloguePuzzleMeters, MatchingScoreGivesEachCrateItsOwnGoal) {
 
 // Levels made before the matching player was measured that it still walks through, to be drawn
 // again; every other level from 21 on must hold out against both players.
-const std::set<int> kNotYetRedrawn = {61, 62, 67};
+const std::set<int> kNotYetRedrawn = {};
 
 // Effort is judged up to this many states under each order of ties (the figures lines give more).
 constexpr size_t kCap = 10'000;

@@ -288,10 +288,9 @@ TEST(CatalogueSolutions, EachSolvesWithinItsLimitAndMovesTheCrates) {
 // Every limit must matter: the stored solution (the proven optimum up to 8 crates, the shortest
 // found above) uses at least 35% of the limit in every level and 60% in the median one; in the
 // first block at most 90%, so a beginner has room for a detour.
-// Levels whose shortest solution found with the mended weighted search is under 35% of the limit,
-// still to be drawn again (65 is on it too: its shortest play, 108 of 680, leaves a crate unmoved
-// and so is not stored).
-const std::set<int> kLimitNotYetFelt = {65, 66, 67, 69, 73, 74, 76, 77};
+// Levels whose shortest solution found (the mended weighted search, and for 81, 87 and 88 the
+// weights up to 20) is under 35% of the limit, still to be drawn again.
+const std::set<int> kLimitNotYetFelt = {74, 81, 87, 88};
 
 TEST(CatalogueQuality, EveryLimitMatters) {
     std::vector<double> ratios;
@@ -303,7 +302,7 @@ TEST(CatalogueQuality, EveryLimitMatters) {
         double r = double(lv.solution.size()) / lv.limit;
         if (kLimitNotYetFelt.count(lv.number) == 0) {
             EXPECT_GE(r, 0.35) << lv.solution.size() << " of " << lv.limit << " steps";
-        } else if (lv.number != 65) {
+        } else {
             EXPECT_LT(r, 0.35) << "level " << lv.number << " has been drawn again: take it off the list";
         }
         if (lv.number <= 20) {
@@ -378,10 +377,6 @@ TEST(CatalogueLevels, FloorDifferenceSeesThroughTurnsAndAnyShiftAndOnlyCountsRea
     EXPECT_DOUBLE_EQ(floorDifference(el, longer), 1.0 / 12);
 }
 
-// The dense stores 97-100 fill the board in four plans whose floors still lie within 20% of each
-// other; they are to be drawn again in shapes of their own, and until then only they may be alike.
-bool denseStoresNotYetRedrawn(int a, int b) { return a >= 97 && b >= 97; }
-
 // No two levels alike: the floors the man can reach differ in at least 20% of the smaller one.
 TEST(CatalogueLevels, NoTwoFloorsAlike) {
     const auto& levels = catalogue();
@@ -389,7 +384,6 @@ TEST(CatalogueLevels, NoTwoFloorsAlike) {
     for (const Level& lv : levels) floors.push_back(reachableFloor(lv.t));
     for (size_t i = 0; i < levels.size(); ++i)
         for (size_t j = i + 1; j < levels.size(); ++j) {
-            if (denseStoresNotYetRedrawn(levels[i].number, levels[j].number)) continue;
             double d = floorDifference(floors[i], floors[j]);
             EXPECT_GE(d, 0.20) << "levels " << levels[i].number << " and " << levels[j].number << " have floors "
                                << int(100 * d) << "% apart";
@@ -398,7 +392,7 @@ TEST(CatalogueLevels, NoTwoFloorsAlike) {
 
 // Warehouses of 61-96 made before the remake and not yet drawn again; they do not count against
 // the share of their recipe until they are.
-const std::set<int> kOldWarehouses = {61, 62, 64, 67, 74, 82, 92};
+const std::set<int> kOldWarehouses = {74};
 
 // Levels 21-100 name the recipe they were made by, and no recipe gives more than 12 of 61-100.
 TEST(CatalogueLevels, UpperLevelsComeFromSeveralRecipes) {

@@ -2,6 +2,8 @@
 // the generator draws the level for and the one the checker holds it to.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "board/levels_file.h"
@@ -35,6 +37,26 @@ TEST(LevelGenerator, DrawsALevelForTheLimitTheFileGivesIt) {
   const ToolRun checked = RunTool(std::string(VEK_SOLVER) + " --check " + file.string());
   EXPECT_EQ(checked.output.find("limit differs from the table"), std::string::npos) << checked.output;
   EXPECT_NE(checked.output.find("level   2 limit   90"), std::string::npos) << checked.output;
+}
+
+// A store plan the generator does not know, or one named for a level that is no dense store, is
+// refused before anything is drawn or written.
+TEST(LevelGenerator, RefusesStorePlansItCannotDraw) {
+  const TempFolder folder;
+  const std::filesystem::path file = folder / "levels.txt";
+  std::filesystem::copy_file(VEK_LEVELS_TXT, file);
+  auto text = [&] {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = text();
+  for (const char* plan : {"no-such-plan", "96:deep-store", "97:no-such-plan", "deep-store,100:"}) {
+    SCOPED_TRACE(plan);
+    const ToolRun run = RunTool(std::string(VEK_LEVELGEN) + " --seed 1 --levels 97 --threads 1 --store-plan '" + plan + "' --out " + file.string());
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("bad store plan"), std::string::npos) << run.output;
+  }
+  EXPECT_EQ(text(), before);
 }
 
 }  // namespace

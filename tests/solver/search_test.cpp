@@ -68,24 +68,22 @@ TEST(LevelSolver, BackwardAndForwardAgreeOnSmallBoards) {
     }
 }
 
-// From both ends, by steps alone and with the forward side led by the crates' distances: a play within
-// the limit, not always the shortest, or the proof that there is none.
+// From both ends: a play within the limit, not always the shortest, or the proof that there is none.
 TEST(LevelSolver, BothEndsMeetWithinTheLimitOrProveThereIsNoPlay) {
-    for (const Case& c : kSmallBoards)
-        for (int weight : {0, 3}) {
-            SCOPED_TRACE(std::string(c.name) + ", weight " + std::to_string(weight));
-            const BoardGrid t = board(c.rows);
-            const SolveResult r = solveMeeting(Geometry(t), startPosition(t), 1'000'000, c.limit, weight);
-            EXPECT_FALSE(r.exhausted);
-            ASSERT_EQ(r.solved, c.optimum != -1);
-            if (!r.solved) continue;
-            EXPECT_TRUE(replaysToSolved(t, r.solution)) << r.solution;
-            EXPECT_LE(int(r.solution.size()), c.limit);
-            if (c.optimum >= 0) EXPECT_GE(int(r.solution.size()), c.optimum);
-        }
+    for (const Case& c : kSmallBoards) {
+        SCOPED_TRACE(c.name);
+        const BoardGrid t = board(c.rows);
+        const SolveResult r = solveMeeting(Geometry(t), startPosition(t), 1'000'000, c.limit);
+        EXPECT_FALSE(r.exhausted);
+        ASSERT_EQ(r.solved, c.optimum != -1);
+        if (!r.solved) continue;
+        EXPECT_TRUE(replaysToSolved(t, r.solution)) << r.solution;
+        EXPECT_LE(int(r.solution.size()), c.limit);
+        if (c.optimum >= 0) EXPECT_GE(int(r.solution.size()), c.optimum);
+    }
     // Three crates in a room: the sides meet halfway, and the play is joined where they meet.
     const BoardGrid t = board({"#########", "#.  .  .#", "#  $$$  #", "#   @   #", "#########"});
-    const SolveResult r = solveMeeting(Geometry(t), startPosition(t), 1'000'000, 200, 0);
+    const SolveResult r = solveMeeting(Geometry(t), startPosition(t), 1'000'000, 200);
     ASSERT_TRUE(r.solved);
     EXPECT_TRUE(replaysToSolved(t, r.solution)) << r.solution;
 }

@@ -122,20 +122,25 @@ TEST(SolveWithin, ALevelsSolutionAnswersOnItsWayOnceItIsReplayed) {
   const Budget starved{2};
   ASSERT_EQ(SolveWithin(start, 500, starved).verdict, Verdict::Undecided) << "the searches alone find nothing";
   const int half = static_cast<int>(known.size()) / 2;
+  // The moves in one case too, as the game's keys play them: a step onto a crate pushes.
+  std::string oneCase = known;
+  for (char& c : oneCase) c = static_cast<char>(c | 0x20);
   const struct {
     const char* what;
     std::size_t played;  // of the known moves, before the hint is asked
     int steps;
+    const std::string& moves;
   } onItsWay[] = {
-      {"from the start", 0, 500},
-      {"halfway", known.size() / 2, 500 - half},
-      {"halfway, exactly the steps it takes", known.size() / 2, static_cast<int>(known.size()) - half},
-      {"before the last push", known.find_last_of("UDLR"), 50},
+      {"from the start", 0, 500, known},
+      {"from the start, the moves in one case", 0, 500, oneCase},
+      {"halfway", known.size() / 2, 500 - half, known},
+      {"halfway, exactly the steps it takes", known.size() / 2, static_cast<int>(known.size()) - half, known},
+      {"before the last push", known.find_last_of("UDLR"), 50, known},
   };
   for (const auto& c : onItsWay) {
     SCOPED_TRACE(c.what);
     const PlayPosition here = After(start, known.substr(0, c.played));
-    const KnownSolution guide{start, known};
+    const KnownSolution guide{start, c.moves};
     const Answer a = SolveWithin(here, c.steps, starved, nullptr, &guide);
     ASSERT_EQ(a.verdict, Verdict::Solved);
     EXPECT_TRUE(Solves(here, a.moves)) << a.moves;
@@ -150,8 +155,15 @@ TEST(SolveWithin, ALevelsSolutionAnswersOnItsWayOnceItIsReplayed) {
     const KnownSolution guide{start, known};
     EXPECT_EQ(SolveWithin(After(start, std::string(1, walk)), 499, starved, nullptr, &guide).verdict, Verdict::Solved);
   }
-  std::string illegal = known, unfinished = known.substr(0, known.find_last_of("UDLR"));
-  illegal[known.find_first_of("UDLR")] = 'x';
+  std::string notAMove = known, unfinished = known.substr(0, known.find_last_of("UDLR"));
+  notAMove[known.find_first_of("UDLR")] = 'x';
+  std::string intoAWall;  // a first step the man cannot take, then the solution
+  for (const char walk : std::string("udlr")) {
+    const Geometry g(start.board, start.goals);
+    Position at = startPosition(start.board);
+    if (!playLetter(g, at, walk) && !playLetter(g, at, static_cast<char>(walk - 32))) intoAWall = walk + known;
+  }
+  ASSERT_FALSE(intoAWall.empty());
   std::vector<std::string> otherRoom = kBigRoom;
   otherRoom[3][3] = ' ';  // a goal moved: another level's walls and goals
   otherRoom[1][3] = '.';
@@ -161,7 +173,8 @@ TEST(SolveWithin, ALevelsSolutionAnswersOnItsWayOnceItIsReplayed) {
     std::string moves;
     int steps;
   } untrusted[] = {
-      {"a letter that does not play", start, illegal, 500},
+      {"a letter that is no move", start, notAMove, 500},
+      {"a step into a wall", start, intoAWall, 500},
       {"moves that stop short of the solved set", start, unfinished, 500},
       {"another level's start", Picture(otherRoom), known, 500},
       {"a rest longer than the steps left", start, known, static_cast<int>(known.size()) - 1},

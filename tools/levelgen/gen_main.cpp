@@ -3,6 +3,7 @@
 // Levels outside --levels are kept as they are in the file. The same seed and options give the
 // same file on any machine and with any thread count.
 #include "board.hpp"
+#include "haul_play.hpp"
 #include "layout.hpp"
 #include "meters.hpp"
 
@@ -35,6 +36,7 @@ struct Options {
     int hauls = 30;                 // haul draws per haul level
     int freeHauls = 0;              // more haul draws with free corridor shapes
     int storePlans = 1;             // dense levels: how many store plans to draw from
+    std::vector<int> storePlan = std::vector<int>(101, -1);  // per dense level: a named plan (kStorePlanNames), its recipe
     int pickFirst = 0;              // a level given its room before the others of the run
     int alikePercent = 0;           // rooms differing in fewer cells than this share count as alike
     double maxSquare = 1.0;         // layouts with more of their floor in 2 x 2 squares are drawn again
@@ -83,7 +85,9 @@ bool greedyRefuses(const Grid& tiles, const Options& opt) {
     return !greedyHoldOut(tiles, opt.players, opt.greedyMin, opt.randomOrders);
 }
 
-const char* const kStyleNames[] = {"rooms", "hall", "blocks", "maze", "wings", "warehouse"};
+const char* const kStyleNames[] = {"rooms", "hall", "blocks", "maze", "wings", "warehouse", "bay-aisle", "haul", "free-haul"};
+// Hauls as styles of the backward-play levels (the exact levels draw their hauls apart).
+constexpr int kHaulStyle = 7, kFreeHaulStyle = 8;
 
 bool better(const Candidate& a, const Candidate& b) {
     if (a.ok != b.ok) return a.ok;
@@ -242,9 +246,11 @@ bool crowdedHaul(int level) {
 bool makeHaul(Rng& rng, int k, int limit, bool crowded, bool bigStart, bool free, Mask& floor, Mask& goals) {
     // k crates over a corridor of D cells cost about (2k - 1) D steps; aim at 0.6 of the limit.
     int d = int(0.6 * limit / (2 * k - 1) * (0.75 + 0.5 * rng.real()));
-    if (crowded) d = std::min(d, 20);  // leaves the board room for the 4 x 4 rooms
-    for (int tries = 0; tries < 60; ++tries)
-        if ((free ? carveFreeHaul : carveHaul)(rng, k, d, crowded, bigStart, floor, goals)) return true;
+    if (crowded) d = std::min(d, k >= 9 ? 30 : 20);  // leaves the board room for the 4 x 4 rooms
+    // Nine crates and more need rooms of 4 x 5 and 5 x 5: more draws, the corridor shortened as they fail.
+    int draws = k >= 9 ? 400 : 60;
+    for (int tries = 0; tries < draws; ++tries)
+        if ((free ? carveFreeHaul : carveHaul)(rng, k, k >= 9 ? std::max(8, d - tries / 40) : d, crowded, bigStart, floor, goals)) return true;
     return false;
 }
 
@@ -255,6 +261,7 @@ bool makeShape(Rng& rng, int level, int attempt, int k, int limit, const Options
         if (longLevel(level) && rng.chance(0.6)) style = Wings;  // rooms apart: long play, few positions
         if (opt.warehouse) style = Warehouse;
         if (!opt.styles.empty()) style = opt.styles[size_t(attempt) % opt.styles.size()];  // each attempt its own recipe
+        if (style >= kHaulStyle) return false;  // not a carving: see playAttempt
         recipe = kStyleNames[style];
         int family = (attempt % 3 == 0) ? levelFamily(level) : rng.range(0, kFamilies - 1);
         if (tries > 30) family = Normal;
@@ -262,6 +269,12 @@ bool makeShape(Rng& rng, int level, int attempt, int k, int limit, const Options
         int x0, y0, bw, bh;
         pickBox(rng, family, target, styleSpread(style), x0, y0, bw, bh);
         if (style == Wings) { bw = rng.range(9, 12); bh = rng.range(7, 10); x0 = 1 + rng.range(0, 12 - bw); y0 = 1 + rng.range(0, 10 - bh); }
+        if (style == BayAisle) {  // as long as the board allows, the aisle and its bays across
+            bool down = rng.chance(0.3);
+            int length = rng.range(8, down ? 10 : 12), width = rng.range(4, 8);
+            bw = down ? width : length, bh = down ? length : width;
+            x0 = 1 + rng.range(0, 12 - bw), y0 = 1 + rng.range(0, 10 - bh);
+        }
         if (bw * bh < target) continue;
         Mask area;
         if (!carve(rng, style, x0, y0, bw, bh, target, 0.4, k, floor, area)) continue;
@@ -394,12 +407,6 @@ Candidate exactAttempt(int level, int attempt, int draw, int haul, const Options
 }
 
 // ---- bigger levels: pulling crates out of the solved position at random ----
-
-std::string backwards(const std::string& walk) {
-    std::string r(walk.rbegin(), walk.rend());
-    for (char& ch : r) ch = ch == 'u' ? 'd' : ch == 'd' ? 'u' : ch == 'l' ? 'r' : 'l';
-    return r;
-}
 
 struct PlayParams {
     int target, limit, minMoved;
@@ -550,11 +557,18 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
     bool dense = level >= 97;
     Rng rng(opt.seed * 1000003ull + uint64_t(level) * 7919ull + uint64_t(attempt));
     Mask floor, goals;
-    std::string recipe = "store";
-    if (dense) {
+    int plan = opt.storePlan[size_t(level)];
+    std::string recipe = plan >= 0 ? kStorePlanNames[plan] : "store";
+    int style = opt.styles.empty() ? -1 : opt.styles[size_t(attempt) % opt.styles.size()];
+    bool haul = !dense && style >= kHaulStyle;  // every crate pulled out to the far end of a long corridor
+    if (haul) {
+        recipe = kStyleNames[style];
+        if (!makeHaul(rng, k, limit, true, attempt / 2 % 2 == 0, style == kFreeHaulStyle, floor, goals)) return best;
+    } else if (dense) {
         bool ok = false;
         for (int t = 0; t < 20 && !ok; ++t)
-            ok = carveStore(rng, k, opt.storePlans, floor, goals) && (opt.maxSquare >= 1.0 || roughen(rng, floor, goals, opt.maxSquare, 20));
+            ok = (plan >= 0 ? carveNamedStore(rng, k, plan, floor, goals) : carveStore(rng, k, opt.storePlans, floor, goals)) &&
+                 (opt.maxSquare >= 1.0 || roughen(rng, floor, goals, opt.maxSquare, 20));
         if (!ok) return best;
     } else if (!makeShape(rng, level, attempt, k, limit, opt, floor, goals, recipe)) {
         return best;
@@ -574,7 +588,7 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         Candidate c;
         c.attempt = attempt;
         c.recipe = recipe;
-        if (!reversePlay(rng, base, tb, pp, c.tiles, c.solution)) continue;
+        if (haul ? !haulPlay(rng, base, tb, limit, c.tiles, c.solution) : !reversePlay(rng, base, tb, pp, c.tiles, c.solution)) continue;
         c.m = measure(c.tiles, c.solution);
         int lb = crateMatchingBound(c.tiles);
         c.lower = lb;
@@ -762,6 +776,22 @@ int main(int argc, char** argv) {
         else if (a == "--hauls") opt.hauls = std::max(0, std::atoi(val().c_str()));
         else if (a == "--pick-first") opt.pickFirst = std::atoi(val().c_str());
         else if (a == "--store-plans") opt.storePlans = std::max(1, std::atoi(val().c_str()));
+        else if (a == "--store-plan") {  // NAME for every dense level, or LEVEL:NAME,LEVEL:NAME
+            std::string v = val();
+            for (size_t p = 0; p < v.size();) {
+                size_t e = std::min(v.find(',', p), v.size()), colon = v.find(':', p);
+                int only = colon < e ? std::atoi(v.c_str() + p) : 0;
+                std::string name = v.substr(colon < e ? colon + 1 : p, e - (colon < e ? colon + 1 : p));
+                auto it = std::find(std::begin(kStorePlanNames), std::end(kStorePlanNames), name);
+                if (it == std::end(kStorePlanNames) || (colon < e && (only < 97 || only > 100))) {
+                    std::fprintf(stderr, "bad store plan %s\n", v.substr(p, e - p).c_str());
+                    return 2;
+                }
+                for (int l = 97; l <= 100; ++l)
+                    if (only == 0 || only == l) opt.storePlan[size_t(l)] = int(it - std::begin(kStorePlanNames));
+                p = e + 1;
+            }
+        }
         else if (a == "--alike") opt.alikePercent = std::max(0, std::atoi(val().c_str()));  // vek-solver --check uses 12
         else if (a == "--max-square") opt.maxSquare = std::atof(val().c_str());
         else if (a == "--warehouse") opt.warehouse = true;

@@ -9,35 +9,10 @@ namespace vekgen {
 
 namespace {
 
-constexpr int kX0 = 1, kX1 = W - 2, kY0 = 1, kY1 = H - 2;  // inner cells may lie here
-
 bool inside(int x, int y) { return x >= kX0 && x <= kX1 && y >= kY0 && y <= kY1; }
 
 void setCell(Mask& m, int x, int y, bool v) {
     if (inside(x, y)) m[y * W + x] = v;
-}
-
-void keepLargestPart(Mask& floor) {
-    std::array<int, N> part;
-    part.fill(-1);
-    int best = -1, bestSize = 0, parts = 0;
-    for (int s = 0; s < N; ++s) {
-        if (!floor[s] || part[s] >= 0) continue;
-        int q[N], head = 0, tail = 0, size = 0;
-        q[tail++] = s;
-        part[s] = parts;
-        while (head < tail) {
-            int c = q[head++];
-            ++size;
-            for (int d : kDirs) {
-                int n = c + d;
-                if (n >= 0 && n < N && floor[n] && part[n] < 0) { part[n] = parts; q[tail++] = n; }
-            }
-        }
-        if (size > bestSize) { bestSize = size; best = parts; }
-        ++parts;
-    }
-    for (int i = 0; i < N; ++i) floor[i] = floor[i] && part[i] == best;
 }
 
 int wallNeighbours(const Mask& floor, int c) {
@@ -360,6 +335,49 @@ void pickStore(Rng& rng, const std::vector<Rect>& rooms, int k, const Mask& floo
     if (countCells(area) == 0) area = floor;
 }
 
+// A bay aisle: an aisle two cells wide with bays one cell wide off its long walls, one to three
+// deep, teeth of wall between them, and a yard at one or both ends, most of them rooms behind a
+// door. The goals are the bays. A crate goes into a bay from the far lane of the aisle, so crates
+// standing in the aisle close the way to the bays beyond them, and a deep bay must be filled
+// before its mouth: the store fills in order. `across` false: the aisle runs along a row, true:
+// down a column.
+void carveBayAisle(Rng& rng, int x0, int y0, int length, int width, bool across, Mask& floor, Mask& area) {
+    auto set = [&](Mask& m, int u, int v, bool on) { across ? setCell(m, x0 + v, y0 + u, on) : setCell(m, x0 + u, y0 + v, on); };
+    auto open = [&](Mask& m, int u, int v) { set(m, u, v, true); };
+    int top = rng.range(0, std::min(3, width - 2)), bottom = std::min(3, width - 2 - top);
+    if (top + bottom == 0) return;
+    int yardA = rng.range(2, std::min(4, length - 6)), yardB = rng.chance(0.5) ? rng.range(2, 3) : 0;
+    if (length - yardA - yardB < 6) yardB = 0;  // an aisle long enough for a few bays, doors and all
+    for (int u = 0; u < length; ++u)
+        for (int v = top; v < top + 2; ++v) open(floor, u, v);
+    for (int u = 0; u < yardA; ++u)
+        for (int v = 0; v < width; ++v) open(floor, u, v);
+    for (int u = length - yardB; u < length; ++u)
+        for (int v = 0; v < width; ++v) open(floor, u, v);
+    // Most yards open onto the aisle through a door one cell wide: the man must get behind each
+    // crate that comes through, and a crate left by the door shuts him out.
+    for (int u : {yardA, length - yardB - 1})
+        if (u > 0 && u < length - 1 && rng.chance(0.6)) {
+            int door = top + rng.range(0, 1);
+            for (int v = 0; v < width; ++v)
+                if (v != door) set(floor, u, v, false);
+        }
+    // Bays along each long wall between the yards, at least one tooth apart.
+    for (int side = 0; side < 2; ++side) {
+        int depth = side == 0 ? top : bottom;
+        for (int u = yardA + 1; u < length - yardB - 1 && depth > 0; ++u) {
+            if (!rng.chance(0.8)) continue;
+            int d = rng.chance(0.7) ? depth : rng.range(1, depth);
+            for (int j = 0; j < d; ++j) {
+                int v = side == 0 ? top - 1 - j : top + 2 + j;
+                open(floor, u, v);
+                open(area, u, v);
+            }
+            ++u;  // a tooth of wall before the next bay
+        }
+    }
+}
+
 // A warehouse: rooms and aisles divided by walls that run from the outline or from other walls,
 // joined by doors, with a store for the goals.
 void carveWarehouse(Rng& rng, int x0, int y0, int bw, int bh, int k, Mask& floor, Mask& area) {
@@ -377,6 +395,29 @@ void carveWarehouse(Rng& rng, int x0, int y0, int bw, int bh, int k, Mask& floor
 
 int countCells(const Mask& m) { return int(std::count(m.begin(), m.end(), true)); }
 
+void keepLargestPart(Mask& floor) {
+    std::array<int, N> part;
+    part.fill(-1);
+    int best = -1, bestSize = 0, parts = 0;
+    for (int s = 0; s < N; ++s) {
+        if (!floor[s] || part[s] >= 0) continue;
+        int q[N], head = 0, tail = 0, size = 0;
+        q[tail++] = s;
+        part[s] = parts;
+        while (head < tail) {
+            int c = q[head++];
+            ++size;
+            for (int d : kDirs) {
+                int n = c + d;
+                if (n >= 0 && n < N && floor[n] && part[n] < 0) { part[n] = parts; q[tail++] = n; }
+            }
+        }
+        if (size > bestSize) { bestSize = size; best = parts; }
+        ++parts;
+    }
+    for (int i = 0; i < N; ++i) floor[i] = floor[i] && part[i] == best;
+}
+
 bool carve(Rng& rng, int style, int x0, int y0, int bw, int bh, int target, double turnable, int k, Mask& floor, Mask& area) {
     floor.fill(false);
     area.fill(false);
@@ -386,12 +427,13 @@ bool carve(Rng& rng, int style, int x0, int y0, int bw, int bh, int target, doub
     case Hall: carveHall(rng, x0, y0, bw, bh, floor); break;
     case Warehouse: carveWarehouse(rng, x0, y0, bw, bh, k, floor, area); break;
     case Blocks: carveBlocks(rng, x0, y0, bw, bh, floor); break;
+    case BayAisle: bw >= bh ? carveBayAisle(rng, x0, y0, bw, bh, false, floor, area) : carveBayAisle(rng, x0, y0, bh, bw, true, floor, area); break;
     default: carveMaze(rng, x0, y0, bw, bh, floor); break;
     }
     keepLargestPart(floor);
-    trimDeadEnds(rng, floor, style == Maze ? 0.4 : style == Wings ? 0.0 : style == Warehouse ? 0.05 : 0.3);
+    trimDeadEnds(rng, floor, style == BayAisle ? 1.0 : style == Maze ? 0.4 : style == Wings ? 0.0 : style == Warehouse ? 0.05 : 0.3);
     keepLargestPart(floor);
-    if (style != Wings && style != Warehouse) area = floor;
+    if (style != Wings && style != Warehouse && style != BayAisle) area = floor;
     for (int i = 0; i < N; ++i) area[i] = area[i] && floor[i];
     int n = countCells(floor);
     return n >= std::max(9, target * 6 / 10) && n <= target * 15 / 10 + 4;
@@ -446,6 +488,10 @@ bool carveHaulAlong(Rng& rng, std::vector<int> cells, bool noShortcuts, int k, b
         if (!carveCorridor(cells, noShortcuts, floor, order)) return false;
     }
     int len = int(cells.size());
+    // With many crates the store must not touch the start room (or the corridor is no way at all),
+    // and a room's doors lie in the middle of a side: from a corner only the crates along one wall
+    // could be taken out or put away.
+    const bool apart = k >= 9;
     auto room = [&](int c, int w, int h, bool atEnd, Mask* area) {
         for (int tries = 0; tries < 40; ++tries) {
             bool tall = rng.chance(0.5);
@@ -459,10 +505,14 @@ bool carveHaulAlong(Rng& rng, std::vector<int> cells, bool noShortcuts, int k, b
                     bool edge = i < 0 || j < 0 || i == rw || j == rh;
                     if (edge && (i < 0 || i == rw) && (j < 0 || j == rh)) continue;  // corners don't join
                     int cc = (ry + j) * W + rx + i;
-                    if (cc < 0 || cc >= N || order[size_t(cc)] < 0) continue;
+                    if (cc < 0 || cc >= N) continue;
+                    if (apart && floor[size_t(cc)] && order[size_t(cc)] < 0) { clash = true; break; }  // the other room
+                    if (order[size_t(cc)] < 0) continue;
                     int o = order[size_t(cc)];
                     bool near = atEnd ? o >= len - 3 : o <= 2;
                     if (!near) { clash = true; break; }
+                    bool middle = (i < 0 || i == rw) ? j >= 1 && j <= rh - 2 : (j < 0 || j == rh) ? i >= 1 && i <= rw - 2 : true;
+                    if (apart && edge && !middle) { clash = true; break; }
                     touch = true;
                 }
             if (clash || !touch) continue;
@@ -473,8 +523,13 @@ bool carveHaulAlong(Rng& rng, std::vector<int> cells, bool noShortcuts, int k, b
         return false;
     };
     int big = k >= 5 ? 4 : 3, wide = k >= 7 ? 4 : 3;
+    int startW = bigStart ? 4 : 3, startH = big;
+    if (k >= 9) {  // many crates wait at the start: a room of 4 x 5 or 5 x 5; twelve and more need 5 x 6 and a store of 5 x 5
+        startW = bigStart ? 5 : 4, startH = 5;
+        if (k >= 12) startW = 5, startH = bigStart ? 6 : 5, big = wide = 5;
+    }
     Mask store{};
-    if (!room(cells.front(), bigStart ? 4 : 3, big, false, nullptr)) return false;
+    if (!room(cells.front(), startW, startH, false, nullptr)) return false;
     if (!room(cells.back(), wide, big, true, &store)) return false;
     std::vector<int> spots;
     for (int c = 0; c < N; ++c)
@@ -599,190 +654,6 @@ bool carveFreeHaul(Rng& rng, int k, int corridor, bool crowded, bool bigStart, M
     return carveHaulAlong(rng, cells, true, k, crowded, bigStart, floor, goals);
 }
 
-namespace {
-
-// A store plan in a local frame of the 12 x 10 inner cells (u across, v down), placed on the board
-// mirrored or not either way.
-struct StoreFrame {
-    Mask& floor;
-    Mask& goals;
-    bool mirror, flip;
-    static constexpr int U = kX1 - kX0 + 1, V = kY1 - kY0 + 1;
-    int cell(int u, int v) const { return (flip ? kY1 - v : kY0 + v) * W + (mirror ? kX1 - u : kX0 + u); }
-    bool in(int u, int v) const { return u >= 0 && v >= 0 && u < U && v < V; }
-    void open(int u0, int v0, int w, int h, bool on) {
-        for (int v = v0; v < v0 + h; ++v)
-            for (int u = u0; u < u0 + w; ++u)
-                if (in(u, v)) floor[size_t(cell(u, v))] = on;
-    }
-    void goal(int u, int v) { if (in(u, v)) goals[size_t(cell(u, v))] = true; }
-};
-
-// The side store: rows of goals filling the board from one wall, a yard along the other.
-bool sideStore(Rng& rng, int k, Mask& floor, Mask& goals) {
-    floor.fill(false);
-    goals.fill(false);
-    int yard = rng.range(2, 3);
-    int rowLen = StoreFrame::U - yard, rowsAvail = StoreFrame::V;
-    std::vector<int> goalRows;
-    // Pairs of goal rows with a lane between pairs.
-    int phase = rng.range(0, 1);
-    for (int v = 0; v < rowsAvail; ++v)
-        if ((v + phase) % 3 != 2) goalRows.push_back(v);
-    int capacity = int(goalRows.size()) * rowLen;
-    if (capacity < k) return false;
-    bool mirror = rng.chance(0.5), flipV = rng.chance(0.5);
-    StoreFrame f{floor, goals, mirror, flipV};
-    f.open(0, 0, rowLen + yard, rowsAvail, true);
-    // Fill rows from the far wall, spreading the goals over the rows.
-    int rows = int(goalRows.size());
-    std::vector<int> fill(size_t(rows), k / rows);
-    for (int i = 0; i < k % rows; ++i) fill[size_t((i * 7 + 3) % rows)]++;
-    for (int r = 0; r < rows; ++r) {
-        if (fill[size_t(r)] > rowLen) return false;
-        for (int u = 0; u < fill[size_t(r)]; ++u) f.goal(u, goalRows[size_t(r)]);
-    }
-    // A few pillars in the yard and lanes for character.
-    for (int i = 0; i < 2; ++i) {
-        int u = rowLen + rng.range(0, yard - 1), v = rng.range(1, rowsAvail - 2);
-        if (rng.chance(0.5)) f.open(u, v, 1, 1, false);
-    }
-    for (int i = 0; i < N; ++i)
-        if (!floor[i]) goals[i] = false;
-    return countCells(goals) == k;
-}
-
-// Goal lines in pairs with a lane after each pair, `lines` lines from `first` across the
-// store, each `depth` long from the deep end `deep` towards the open end; `k` goals spread
-// over the lines, each line filled from its deep end. `alongU`: lines run along u.
-bool storeLines(StoreFrame& f, bool alongU, int first, int lines, int deep, int depth, int dir, int k) {
-    std::vector<int> at;
-    for (int i = 0; i < lines; ++i)
-        if (i % 3 != 2) at.push_back(first + i);
-    if (at.empty() || int(at.size()) * depth < k) return false;
-    int n = int(at.size());
-    for (int i = 0; i < n; ++i) {
-        int fill = k / n + (i < k % n);
-        for (int j = 0; j < fill; ++j) {
-            int along = deep + dir * j;
-            alongU ? f.goal(along, at[size_t(i)]) : f.goal(at[size_t(i)], along);
-        }
-    }
-    return true;
-}
-
-// A few single pillars in the yard, never on a goal or next to one, so no lane is closed.
-void yardPillars(Rng& rng, StoreFrame& f, int count) {
-    for (int i = 0; i < count * 4 && count > 0; ++i) {
-        int u = rng.range(1, StoreFrame::U - 2), v = rng.range(1, StoreFrame::V - 2);
-        bool nearGoal = false;
-        for (int dv = -1; dv <= 1; ++dv)
-            for (int du = -1; du <= 1; ++du) nearGoal = nearGoal || f.goals[size_t(f.cell(u + du, v + dv))] || !f.floor[size_t(f.cell(u + du, v + dv))];
-        if (nearGoal) continue;
-        f.floor[size_t(f.cell(u, v))] = false;
-        --count;
-    }
-}
-
-// The centre store: lines open at both ends, a yard down either side, corners of the yards cut.
-bool centreStore(Rng& rng, StoreFrame& f, int k) {
-    int len = rng.range(5, 7), u0 = rng.range(2, StoreFrame::U - 2 - len);
-    f.open(0, 0, StoreFrame::U, StoreFrame::V, true);
-    int phase = rng.range(0, 1);
-    if (!storeLines(f, true, phase, StoreFrame::V - phase, u0, len, 1, k)) return false;
-    for (int c = 0; c < 4; ++c) {
-        int w = rng.range(2, 3), h = rng.range(2, 3);
-        if (rng.chance(0.7)) f.open(c % 2 ? StoreFrame::U - w : 0, c / 2 ? StoreFrame::V - h : 0, w, h, false);
-    }
-    yardPillars(rng, f, rng.range(1, 3));
-    return true;
-}
-
-// Two stores in opposite corners, their lines open towards a yard that winds between them.
-bool twoStores(Rng& rng, StoreFrame& f, int k) {
-    int la = rng.range(4, 6), lb = rng.range(4, 6);
-    if (la + lb > 10) lb = 10 - la;
-    int ha = rng.range(4, 6), hb = StoreFrame::V - ha;
-    int ka = k * la * ha / (la * ha + lb * hb), kb = k - ka;
-    f.open(0, 0, StoreFrame::U, StoreFrame::V, true);
-    if (!storeLines(f, true, 0, ha, 0, la, 1, ka)) return false;
-    if (!storeLines(f, true, ha + (hb % 3 == 1), hb - (hb % 3 == 1), StoreFrame::U - 1, lb, -1, kb)) return false;
-    // The two corners away from the stores cut off the yard.
-    int cw = rng.range(2, 4), ch = rng.range(2, 3);
-    f.open(StoreFrame::U - cw, 0, cw, ch, false);
-    cw = rng.range(2, 4), ch = rng.range(2, 3);
-    f.open(0, StoreFrame::V - ch, cw, ch, false);
-    yardPillars(rng, f, rng.range(1, 3));
-    return true;
-}
-
-// A store along the top wall with its lines running down into a hall that narrows below.
-bool topStore(Rng& rng, StoreFrame& f, int k) {
-    int depth = rng.range(4, 5), phase = rng.range(0, 1);
-    f.open(0, 0, StoreFrame::U, StoreFrame::V, true);
-    if (!storeLines(f, false, phase, StoreFrame::U - phase, 0, depth, 1, k)) return false;
-    int cutL = rng.range(2, 4), cutR = rng.range(2, 4), rows = rng.range(3, 4);
-    f.open(0, StoreFrame::V - rows, cutL, rows, false);
-    f.open(StoreFrame::U - cutR, StoreFrame::V - rows, cutR, rows, false);
-    yardPillars(rng, f, rng.range(1, 3));
-    return true;
-}
-
-}  // namespace
-
-bool carveStore(Rng& rng, int k, int plans, Mask& floor, Mask& goals) {
-    if (plans <= 1) return sideStore(rng, k, floor, goals);
-    int plan = rng.range(0, std::min(plans, 4) - 1);
-    if (plan == 0) return sideStore(rng, k, floor, goals);
-    floor.fill(false);
-    goals.fill(false);
-    StoreFrame f{floor, goals, rng.chance(0.5), rng.chance(0.5)};
-    bool made = plan == 1 ? centreStore(rng, f, k) : plan == 2 ? twoStores(rng, f, k) : topStore(rng, f, k);
-    if (!made) return false;
-    for (int i = 0; i < N; ++i)
-        if (!floor[i]) goals[i] = false;
-    Mask kept = floor;
-    keepLargestPart(kept);
-    return kept == floor && countCells(goals) == k;
-}
-
-bool roughen(Rng& rng, Mask& floor, const Mask& goals, double maxShare, int maxCells) {
-    // Each round walls the one cell, or the two cells either side of one (which leaves that cell an
-    // alcove or a passage), that lowers the share most; the scan starts at a random cell.
-    double share = openSquareShare(wrapWalls(floor));
-    while (share > maxShare && maxCells > 0) {
-        double best = share;
-        int bestA = -1, bestB = -1;
-        int offset = rng.range(0, N - 1);
-        for (int i = 0; i < N; ++i) {
-            int c = (i + offset) % N;
-            if (!floor[size_t(c)]) continue;
-            const int moves[3][2] = {{c, -1}, {c - 1, c + 1}, {c - W, c + W}};
-            for (auto& mv : moves) {
-                if (mv[1] >= 0 && maxCells < 2) continue;
-                bool fits = true;
-                for (int m : mv)
-                    if (m >= 0) fits = fits && m < N && floor[size_t(m)] && !goals[size_t(m)];
-                if (!fits) continue;
-                Mask trial = floor;
-                for (int m : mv)
-                    if (m >= 0) trial[size_t(m)] = false;
-                double s = openSquareShare(wrapWalls(trial));
-                if (s >= best - 1e-12) continue;
-                Mask kept = trial;
-                keepLargestPart(kept);
-                if (kept != trial) continue;
-                best = s, bestA = mv[0], bestB = mv[1];
-            }
-        }
-        if (bestA < 0) break;
-        floor[size_t(bestA)] = false;
-        if (bestB >= 0) floor[size_t(bestB)] = false;
-        maxCells -= bestB >= 0 ? 2 : 1;
-        share = best;
-    }
-    return share <= maxShare;
-}
 
 Grid wrapWalls(const Mask& floor) {
     Grid t{};

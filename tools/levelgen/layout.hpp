@@ -40,7 +40,10 @@ struct Rng {
 
 using Mask = std::array<bool, N>;
 
-enum Style { Rooms = 0, Hall = 1, Blocks = 2, Maze = 3, kStyles = 4, Wings = 4, Warehouse = 5 };
+enum Style { Rooms = 0, Hall = 1, Blocks = 2, Maze = 3, kStyles = 4, Wings = 4, Warehouse = 5, BayAisle = 6 };
+
+// The inner cells a carving may open: the board less its outer ring.
+constexpr int kX0 = 1, kX1 = W - 2, kY0 = 1, kY1 = H - 2;
 
 // Carves floor inside a box of bw x bh inner cells placed at (x0, y0), aiming at about
 // `floorTarget` cells; keeps the largest connected part. `turnable`: how often a corridor's
@@ -64,6 +67,12 @@ bool carveFreeHaul(Rng& rng, int k, int corridor, bool crowded, bool bigStart, M
 // side store alone; up to 4: also a centre store, two stores in opposite corners, a store along
 // the top over a narrowing hall. `goals` gets k cells.
 bool carveStore(Rng& rng, int k, int plans, Mask& floor, Mask& goals);
+// The named store plans, each the recipe of the levels it makes: dead-end alleys filled deep end
+// first, two stores served through one door, a band of lines crossed between two yards, a yard
+// where crates wait their turn at one door. `plan` indexes kStorePlanNames.
+constexpr int kStorePlans = 4;
+extern const char* const kStorePlanNames[kStorePlans];
+bool carveNamedStore(Rng& rng, int k, int plan, Mask& floor, Mask& goals);
 
 // Walls up to `maxCells` floor cells, never a goal and never cutting the floor in two, until at
 // most `maxShare` of the floor lies in 2 x 2 squares: teeth along a wall leave alcoves one cell
@@ -74,5 +83,7 @@ bool roughen(Rng& rng, Mask& floor, const Mask& goals, double maxShare, int maxC
 Grid wrapWalls(const Mask& floor);
 
 int countCells(const Mask& m);
+// Keeps only the largest connected part of the floor.
+void keepLargestPart(Mask& floor);
 
 }  // namespace vekgen

@@ -1,0 +1,82 @@
+// Backward play for hauls: every crate is taken out of the store to the far room, and the play
+// read forwards is a real solution within the limit.
+#include "haul_play.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/solver/picture.h"
+
+namespace {
+
+using namespace vekgen;
+
+// A store of three goals, a corridor of three cells, a start room of 4 x 5 (board columns 8-11).
+const std::vector<std::string> kHaul = {
+    "############",
+    "#######    #",
+    "#...###    #",
+    "#          #",
+    "#   ###    #",
+    "#######    #",
+    "############",
+};
+
+struct Replay { bool solved = false; int pushes = 0; };
+
+Replay replay(const Grid& t, const std::string& sol) {
+    solver::Geometry g(t);
+    solver::Position p = solver::startPosition(t);
+    Replay r;
+    for (size_t i = 0; i < sol.size(); ++i) {
+        if (!solver::playLetter(g, p, sol[i]) || solver::isSolved(g, p) != (i + 1 == sol.size())) return r;
+        r.pushes += sol[i] < 'a';
+    }
+    r.solved = true;
+    return r;
+}
+
+TEST(HaulPlay, EveryCrateMakesTheJourney) {
+    const Grid base = Picture(kHaul).board;
+    solver::Geometry g(base);
+    solver::Tables tb(g);
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Rng rng(seed);
+        Grid start;
+        std::string sol;
+        ASSERT_TRUE(haulPlay(rng, base, tb, 200, start, sol));
+        EXPECT_LE(sol.size(), 200u);
+        Replay r = replay(start, sol);
+        EXPECT_TRUE(r.solved) << sol;
+        // Every crate waits in the start room, so each is pushed the corridor's length at least.
+        for (int c = 0; c < solver::N; ++c) {
+            if (IsCrate(start[size_t(c)])) {
+                EXPECT_GE(c / BOARD_ROWS, 8) << "a crate at column " << c / BOARD_ROWS;
+            }
+        }
+        EXPECT_GE(r.pushes, 3 * 5);  // out of the room, down the corridor, up onto a goal
+        EXPECT_NE(start[size_t(solver::startPosition(start).man)], TILE_GOAL);
+    }
+}
+
+// A limit too short for the journey: the play never passes it.
+TEST(HaulPlay, KeepsWithinTheLimit) {
+    const Grid base = Picture(kHaul).board;
+    solver::Geometry g(base);
+    solver::Tables tb(g);
+    for (int limit : {10, 40, 70}) {
+        SCOPED_TRACE("limit " + std::to_string(limit));
+        Rng rng(3);
+        Grid start;
+        std::string sol;
+        if (haulPlay(rng, base, tb, limit, start, sol)) {
+            EXPECT_LE(int(sol.size()), limit);
+            EXPECT_TRUE(replay(start, sol).solved) << sol;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// The generator's room shapes: what a recipe promises a player about its floor.
+#include "layout.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace vekgen;
+
+bool open(const Mask& m, int c) { return c >= 0 && c < N && m[size_t(c)]; }
+
+bool inOpenSquare(const Mask& m, int c) {
+    for (int dx : {-1, 0})
+        for (int dy : {-W, 0}) {
+            int a = c + dx + dy;
+            if (open(m, a) && open(m, a + 1) && open(m, a + W) && open(m, a + W + 1)) return true;
+        }
+    return false;
+}
+
+// A bay aisle's goal cells are bays: one cell wide, never run together into a room, each with
+// two cells of floor in a line beyond it so a crate can have come out of it (straight from the
+// aisle or from deeper in its bay), and every bay reaches the aisle.
+TEST(LevelLayouts, BayAisleGoalsAreBaysOneCellWideOffTheAisle) {
+    int drawn = 0;
+    for (uint64_t seed = 1; seed <= 300; ++seed) {
+        Rng rng(seed);
+        int length = 8 + int(seed % 5), width = 4 + int(seed / 5 % 5);
+        int bw = seed % 3 ? length : width, bh = seed % 3 ? width : length;
+        if (bh > 10) continue;
+        bool down = bw < bh;  // the aisle runs down a column
+        Mask floor, area;
+        if (!carve(rng, BayAisle, 1, 1, bw, bh, 48, 0.4, 9, floor, area)) continue;
+        ++drawn;
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const int sideways[2] = {down ? -W : -1, down ? W : 1};  // across the bays' own direction
+        for (int c = 0; c < N; ++c) {
+            if (!area[size_t(c)]) continue;
+            ASSERT_TRUE(floor[size_t(c)]);
+            std::string at = std::to_string(c % W) + "," + std::to_string(c / W);
+            EXPECT_FALSE(inOpenSquare(floor, c)) << "bay cell " << at << " lies in an open square";
+            for (int d : sideways) EXPECT_FALSE(open(area, c + d)) << "bays side by side at " << at << ": no tooth between them";
+            bool pullable = false, reachesAisle = false;
+            for (int d : kDirs) {
+                pullable = pullable || (open(floor, c + d) && open(floor, c + 2 * d));
+                int e = c;
+                while (open(area, e)) e += d;
+                reachesAisle = reachesAisle || (open(floor, e) && inOpenSquare(floor, e));
+            }
+            EXPECT_TRUE(pullable) << "no crate can come off bay cell " << at;
+            EXPECT_TRUE(reachesAisle) << "bay cell " << at << " is walled off from the aisle";
+        }
+    }
+    EXPECT_GE(drawn, 100) << "the recipe should draw most of its boxes";
+}
+
+}  // namespace
