@@ -290,7 +290,7 @@ TEST(CatalogueSolutions, EachSolvesWithinItsLimitAndMovesTheCrates) {
 // first block at most 90%, so a beginner has room for a detour.
 // Levels whose shortest solution found (the mended weighted search, and for 81, 87 and 88 the
 // weights up to 20) is under 35% of the limit, still to be drawn again.
-const std::set<int> kLimitNotYetFelt = {74, 81, 87, 88};
+const std::set<int> kLimitNotYetFelt = {81, 87, 88};
 
 TEST(CatalogueQuality, EveryLimitMatters) {
     std::vector<double> ratios;
@@ -392,7 +392,7 @@ TEST(CatalogueLevels, NoTwoFloorsAlike) {
 
 // Warehouses of 61-96 made before the remake and not yet drawn again; they do not count against
 // the share of their recipe until they are.
-const std::set<int> kOldWarehouses = {74};
+const std::set<int> kOldWarehouses = {};
 
 // Levels 21-100 name the recipe they were made by, and no recipe gives more than 12 of 61-100.
 TEST(CatalogueLevels, UpperLevelsComeFromSeveralRecipes) {

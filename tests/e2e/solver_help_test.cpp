@@ -8,6 +8,7 @@
 #include <set>
 
 #include "board/catalogue.h"
+#include "board/tile_properties.h"
 #include "play/vek_view.h"
 #include "tests/e2e/running_game.h"
 #include "tests/e2e/test_program.h"
@@ -63,8 +64,7 @@ TEST(SolverHelp, AHintArrivesWhileTheManAnimatesAndIsPaintedOverTheBoard) {
 }
 
 // A level of 32 crates, mirrored so that its own solution is no guide, keeps the search busy longer
-// than the key takes to come, and one of the four keys below makes a step there (from the start of
-// level 100 each of them only turns the man).
+// than the key takes to come.
 TEST(SolverHelp, AKeyDuringTheSearchEndsItAndActsAtOnce) {
   RunningGame g;
   CVekView* view = g.View();
@@ -75,10 +75,15 @@ TEST(SolverHelp, AKeyDuringTheSearchEndsItAndActsAtOnce) {
   ASSERT_NE(view->m_hintTask, 0u) << "the search ended before the key";
   EXPECT_GE(view->m_tickCount - ticksBefore, 2) << "the tick goes on while the solver searches";
   const int steps = view->m_steps;
-  QTest::keyClick(g.ViewWidget(), Qt::Key_Left);
-  QTest::keyClick(g.ViewWidget(), Qt::Key_Up);
-  QTest::keyClick(g.ViewWidget(), Qt::Key_Right);
-  QTest::keyClick(g.ViewWidget(), Qt::Key_Down);
+  // One key, towards a free cell beside the man: a key the game refuses would wait for the tick.
+  const struct { int dx, dy; Qt::Key key; } ways[] = {{-1, 0, Qt::Key_Left}, {0, -1, Qt::Key_Up}, {1, 0, Qt::Key_Right}, {0, 1, Qt::Key_Down}};
+  Qt::Key free = Qt::Key_unknown;
+  for (const auto& w : ways) {
+    const TileCode t = view->m_board[size_t(CellIndex(view->m_manX + w.dx, view->m_manY + w.dy))];
+    if (free == Qt::Key_unknown && TileOf(t).passable && !TileOf(t).pushable) free = w.key;
+  }
+  ASSERT_NE(free, Qt::Key_unknown) << "the man has no free cell beside him";
+  QTest::keyClick(g.ViewWidget(), free);
   EXPECT_GT(view->m_steps, steps) << "a step was taken";
   EXPECT_EQ(view->m_hintTask, 0u);
   EXPECT_NE(g.Window()->cursor().shape(), Qt::BusyCursor);
