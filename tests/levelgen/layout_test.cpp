@@ -1,9 +1,13 @@
 // The generator's room shapes: what a recipe promises a player about its floor.
 #include "layout.hpp"
 
+#include "haul_play.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "tests/solver/picture.h"
 
 namespace {
 
@@ -54,6 +58,38 @@ TEST(LevelLayouts, BayAisleGoalsAreBaysOneCellWideOffTheAisle) {
         }
     }
     EXPECT_GE(drawn, 100) << "the recipe should draw most of its boxes";
+}
+
+// A free haul of every crate count the upper levels hold carves its rooms and plays every crate
+// out of the store (eleven crates once found no store they could be turned into).
+TEST(LevelLayouts, FreeHaulsOfNineToThirteenCratesArePlayable) {
+    for (int k = 9; k <= 13; ++k) {
+        SCOPED_TRACE(std::to_string(k) + " crates");
+        int played = 0;
+        for (uint64_t seed = 1; seed <= 6 && played == 0; ++seed) {
+            Rng rng(seed);
+            Mask floor{}, goals{};
+            bool carved = false;
+            for (int tries = 0; tries < 400 && !carved; ++tries) {
+                floor = {}, goals = {};
+                carved = carveFreeHaul(rng, k, std::max(8, 24 - tries / 40), true, seed % 2 == 0, floor, goals);
+            }
+            if (!carved) continue;
+            Grid base = wrapWalls(floor);
+            for (int c = 0; c < N; ++c)
+                if (goals[size_t(c)]) base[size_t(boardCell(c))] = TILE_GOAL;
+            solver::Geometry g(base);
+            solver::Tables tb(g);
+            Grid start;
+            std::string sol;
+            if (!haulPlay(rng, base, tb, 2000, start, sol)) continue;
+            int crates = 0;
+            for (TileCode t : start) crates += t == TILE_CRATE;
+            EXPECT_EQ(crates, k) << "every crate starts off the goals";
+            ++played;
+        }
+        EXPECT_GT(played, 0) << "no draw gave a haul";
+    }
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ struct Options {
     size_t shortenOnly = 0;         // keep the chosen levels, search this many nodes per weight for shorter solutions
     std::vector<int> shortenWeights = {3, 2};  // the weights of those searches, in order, each under the best so far
     std::vector<Player> shortenPlayers = {Player{Score::Nearest}, Player{Score::Matching}};  // the greedy players of --shorten(-only)
+    std::vector<int> judgeWeights = {3};       // the weights --shorten judges candidates with (high ones find short plays of many crates)
     std::string keptRecipe;         // the recipe the chosen levels were made by, for figures lines that name none
     bool recipes = false;           // the figures line names the recipe
     int recipeCap = 0;              // at most this many levels of 61-100 from one recipe
@@ -608,7 +609,7 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
             CatalogueLevel lv{level, limit, r.solution, true, c.tiles, {}};
             if (checkLevel(lv, levelTable).empty()) { c.solution = r.solution; c.m = m; }
         }
-        int shortest = opt.shorten ? shortenSolution(level, limit, c, 50'000, 300'000, {3}, opt.shortenPlayers) : int(c.solution.size());
+        int shortest = opt.shorten ? shortenSolution(level, limit, c, 50'000, 300'000, opt.judgeWeights, opt.shortenPlayers) : int(c.solution.size());
         SolveResult lbr = solve(c.tiles, 150'000, int(c.solution.size()), 1);
         c.lower = std::max(c.lower, lbr.solved ? int(lbr.solution.size()) : lbr.lowerBound);
         if (lbr.solved && int(lbr.solution.size()) == int(c.solution.size())) c.exact = true;
@@ -681,6 +682,18 @@ void addGreedyFigures(CatalogueText& cat, int threads) {
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t) pool.emplace_back(work);
     for (auto& t : pool) t.join();
+}
+
+// "10,5,3,2" -> {10, 5, 3, 2}; every weight at least 1.
+std::vector<int> weightList(const std::string& v) {
+    std::vector<int> weights;
+    for (size_t at = 0; at < v.size();) {
+        size_t comma = v.find(',', at);
+        if (comma == std::string::npos) comma = v.size();
+        weights.push_back(std::max(1, std::atoi(v.substr(at, comma - at).c_str())));
+        at = comma + 1;
+    }
+    return weights;
 }
 
 // --shorten-only: the chosen levels of more than 8 crates keep their boards; weighted searches
@@ -816,16 +829,8 @@ int main(int argc, char** argv) {
         else if (a == "--refuse-short") opt.refuseShort = true;
         else if (a == "--shorten") opt.shorten = true;
         else if (a == "--shorten-only") opt.shortenOnly = size_t(std::atof(val().c_str()) * 1e6);
-        else if (a == "--shorten-weights") {  // e.g. 10,5,3,2
-            opt.shortenWeights.clear();
-            std::string v = val();
-            for (size_t at = 0; at < v.size();) {
-                size_t comma = v.find(',', at);
-                if (comma == std::string::npos) comma = v.size();
-                opt.shortenWeights.push_back(std::max(1, std::atoi(v.substr(at, comma - at).c_str())));
-                at = comma + 1;
-            }
-        }
+        else if (a == "--shorten-weights") opt.shortenWeights = weightList(val());  // e.g. 10,5,3,2
+        else if (a == "--judge-weights") opt.judgeWeights = weightList(val());      // e.g. 20,12,8,5,3
         else if (a == "--kept-recipe") opt.keptRecipe = val();
         else if (a == "--recipes") opt.recipes = true;
         else if (a == "--recipe-cap") opt.recipeCap = std::atoi(val().c_str());

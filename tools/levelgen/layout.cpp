@@ -524,9 +524,10 @@ bool carveHaulAlong(Rng& rng, std::vector<int> cells, bool noShortcuts, int k, b
     };
     int big = k >= 5 ? 4 : 3, wide = k >= 7 ? 4 : 3;
     int startW = bigStart ? 4 : 3, startH = big;
-    if (k >= 9) {  // many crates wait at the start: a room of 4 x 5 or 5 x 5; twelve and more need 5 x 6 and a store of 5 x 5
+    if (k >= 9) {  // many crates wait at the start: a room of 4 x 5 or 5 x 5; twelve and more need 5 x 6
         startW = bigStart ? 5 : 4, startH = 5;
-        if (k >= 12) startW = 5, startH = bigStart ? 6 : 5, big = wide = 5;
+        if (k >= 11) big = wide = 5;  // a store of 4 x 4 filled with eleven leaves no room to turn them in
+        if (k >= 12) startW = 5, startH = bigStart ? 6 : 5;
     }
     Mask store{};
     if (!room(cells.front(), startW, startH, false, nullptr)) return false;
