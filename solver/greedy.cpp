@@ -79,7 +79,6 @@ private:
     std::vector<char> used_;
 };
 
-
 }  // namespace
 
 const char* scoreName(Score s) { return kScoreNames[int(s)]; }

@@ -41,7 +41,10 @@ TEST(LevelMeters, GreedyPlayersKeepTheMeterAndPlayWhatTheyFind) {
                 ASSERT_LE(greedyPlay(t, p, ties, 1000, 5, &sol), 1000u) << playerName(p);
                 EXPECT_TRUE(replaysToSolved(t, sol)) << playerName(p) << ": " << sol;
             }
-        EXPECT_TRUE(replaysToSolved(t, greedyShortest(t, 1000)));
+        const std::string shortest = greedyShortest(t, 1000), shortestOfAll = greedyShortest(t, 1000, allPlayers());
+        EXPECT_TRUE(replaysToSolved(t, shortest));
+        EXPECT_TRUE(replaysToSolved(t, shortestOfAll));
+        EXPECT_LE(shortestOfAll.size(), shortest.size());
     }
     // A crate in a corner off its goal: no play, and the cap counts as passed.
     std::string none = "x";

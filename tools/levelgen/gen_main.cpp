@@ -53,6 +53,7 @@ struct Options {
     bool shorten = false;           // backward-play candidates are judged by the shortest solution found
     size_t shortenOnly = 0;         // keep the chosen levels, search this many nodes per weight for shorter solutions
     std::vector<int> shortenWeights = {3, 2};  // the weights of those searches, in order, each under the best so far
+    std::vector<Player> shortenPlayers = {Player{Score::Nearest}, Player{Score::Matching}};  // the greedy players of --shorten(-only)
     std::string keptRecipe;         // the recipe the chosen levels were made by, for figures lines that name none
     bool recipes = false;           // the figures line names the recipe
     int recipeCap = 0;              // at most this many levels of 61-100 from one recipe
@@ -533,14 +534,15 @@ bool reversePlay(Rng& rng, const Grid& base, const Tables& tb, const PlayParams&
 // could find, so the greedy players and a weighted search try for shorter ones. The shortest that
 // keeps the rules is stored; returns the length of the shortest play found at all, which may
 // leave a crate where it stands.
-int shortenSolution(int level, int limit, Candidate& c, size_t greedyStates, size_t nodes, const std::vector<int>& weights) {
+int shortenSolution(int level, int limit, Candidate& c, size_t greedyStates, size_t nodes, const std::vector<int>& weights,
+                    const std::vector<Player>& players) {
     int shortest = int(c.solution.size());
     auto offer = [&](const std::string& s) {
         if (s.empty() || s.size() >= c.solution.size()) return;
         shortest = std::min(shortest, int(s.size()));
         if (checkLevel({level, limit, s, true, c.tiles, {}}, levelTable).empty()) c.solution = s, c.m = measure(c.tiles, s);
     };
-    offer(greedyShortest(c.tiles, greedyStates));
+    offer(greedyShortest(c.tiles, greedyStates, players));
     for (int w : weights) {
         SolveResult r = solve(c.tiles, nodes, int(c.solution.size()) - 1, w);
         if (r.solved) offer(r.solution);
@@ -606,7 +608,7 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
             CatalogueLevel lv{level, limit, r.solution, true, c.tiles, {}};
             if (checkLevel(lv, levelTable).empty()) { c.solution = r.solution; c.m = m; }
         }
-        int shortest = opt.shorten ? shortenSolution(level, limit, c, 50'000, 300'000, {3}) : int(c.solution.size());
+        int shortest = opt.shorten ? shortenSolution(level, limit, c, 50'000, 300'000, {3}, opt.shortenPlayers) : int(c.solution.size());
         SolveResult lbr = solve(c.tiles, 150'000, int(c.solution.size()), 1);
         c.lower = std::max(c.lower, lbr.solved ? int(lbr.solution.size()) : lbr.lowerBound);
         if (lbr.solved && int(lbr.solution.size()) == int(c.solution.size())) c.exact = true;
@@ -700,7 +702,7 @@ bool shortenKept(CatalogueText& cat, const Options& opt, const std::string& out)
                 if (size_t at = line.find(" lower-bound "); at != std::string::npos) c.lower = std::atoi(line.c_str() + at + 13);
             }
             size_t before = c.solution.size();
-            int shortest = shortenSolution(lv.number, lv.limit, c, 200'000, opt.shortenOnly, opt.shortenWeights);
+            int shortest = shortenSolution(lv.number, lv.limit, c, 200'000, opt.shortenOnly, opt.shortenWeights, opt.shortenPlayers);
             c.m = measure(c.tiles, c.solution);
             std::lock_guard<std::mutex> lock(mu);
             if (c.solution.size() < before) {
@@ -802,9 +804,12 @@ int main(int argc, char** argv) {
         else if (a == "--attempts") opt.attempts = std::atoi(val().c_str());
         else if (a == "--verbose") opt.verbose = true;
         else if (a == "--both-scores") opt.players = {Player{Score::Nearest}, Player{Score::Matching}};
-        else if (a == "--scores") {  // e.g. nearest,matching,goals,walk,dfs,beam16
+        else if (a == "--scores" || a == "--shorten-scores") {  // e.g. nearest,matching,goals,walk,dfs,beam16
             std::string bad;
-            if (!solver::playersByNames(val(), opt.players, bad)) { std::fprintf(stderr, "unknown greedy player %s\n", bad.c_str()); return 2; }
+            if (!solver::playersByNames(val(), a == "--scores" ? opt.players : opt.shortenPlayers, bad)) {
+                std::fprintf(stderr, "unknown greedy player %s\n", bad.c_str());
+                return 2;
+            }
         }
         else if (a == "--floor-alike") opt.floorAlike = std::atof(val().c_str()) / 100;
         else if (a == "--ratio-max") opt.ratioMax = std::atof(val().c_str());

@@ -40,11 +40,11 @@ std::vector<Player> allPlayers() {
             {Score::Walk, Order::Beam, 16}};
 }
 
-std::string greedyShortest(const Grid& tiles, size_t cap) {
+std::string greedyShortest(const Grid& tiles, size_t cap, const std::vector<Player>& players) {
     std::string best, sol;
-    for (Score s : {Score::Nearest, Score::Matching})
+    for (const Player& p : players)
         for (Ties t : {Ties::FirstIn, Ties::LastIn}) {
-            greedyPlay(tiles, s, t, cap, 0, &sol);
+            greedyPlay(tiles, p, t, cap, 0, &sol);
             if (!sol.empty() && (best.empty() || sol.size() < best.size())) best = sol;
         }
     return best;

@@ -27,8 +27,9 @@ bool greedyHoldOut(const Grid& tiles, const std::vector<Player>& players, size_t
 // depth-first players and narrow beams.
 std::vector<Player> allPlayers();
 
-// The shortest play the greedy players find (both scores, first in and last in), or empty.
-std::string greedyShortest(const Grid& tiles, size_t cap);
+// The shortest play the players find first in or last in (by default both scores of the
+// figures lines), or empty.
+std::string greedyShortest(const Grid& tiles, size_t cap, const std::vector<Player>& players = {Player{Score::Nearest}, Player{Score::Matching}});
 
 // The floor the man can reach (crates and goals stand on floor), and the share of the smaller
 // of two such floors by which they differ at their closest under the eight mirrors and quarter
