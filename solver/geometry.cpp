@@ -1,5 +1,7 @@
 #include "solver/geometry.h"
 
+#include <algorithm>
+
 namespace solver {
 
 Geometry::Geometry(const BoardGrid& t) : Geometry(t, t) {}
@@ -95,6 +97,82 @@ void walkDistances(const Geometry& g, const Cells& crate, int from, std::array<i
             }
         }
     }
+}
+
+int regionCell(const Geometry& g, const Cells& crate, int man) {
+    Cells seen{};
+    int todo[N], top = 0, first = man;
+    todo[top++] = man;
+    seen[man] = true;
+    while (top > 0) {
+        const int c = todo[--top];
+        first = std::min(first, c);
+        for (int d : kDirs) {
+            const int n = c + d;
+            if (g.inner[n] && !crate[n] && !seen[n]) {
+                seen[n] = true;
+                todo[top++] = n;
+            }
+        }
+    }
+    return first;
+}
+
+std::array<int, 2> lowestCells(const Geometry& g, const std::array<int16_t, N>& walk) {
+    std::array<int, 2> lowest{N, N};
+    for (int c : g.cells) {
+        if (walk[c] < 0) continue;
+        if (c < lowest[0]) {
+            lowest[1] = lowest[0];
+            lowest[0] = c;
+        } else if (c < lowest[1]) {
+            lowest[1] = c;
+        }
+    }
+    return lowest;
+}
+
+namespace {
+
+// Whether a crate on `cell` leaves its free neighbours joined: joined round the eight cells about it,
+// they are joined anywhere.
+bool staysWhole(const Geometry& g, const Cells& crate, int cell) {
+    constexpr int R = BOARD_ROWS;
+    constexpr int ring[8] = {-1, R - 1, R, R + 1, 1, 1 - R, -R, -R - 1};  // clockwise from above
+    bool free[8];
+    int start = -1;
+    for (int k = 0; k < 8; ++k) {
+        const int n = cell + ring[k];
+        free[k] = g.inner[n] && !crate[n];
+        if (!free[k]) start = k;
+    }
+    if (start < 0) return true;
+    int runs = 0;
+    bool side = false;  // the run going on holds a side neighbour (not a corner)
+    for (int i = 1; i <= 8; ++i) {
+        const int k = (start + i) % 8;
+        if (free[k]) {
+            side |= k % 2 == 0;
+        } else {
+            runs += side;
+            side = false;
+        }
+    }
+    return runs <= 1;
+}
+
+}  // namespace
+
+int regionCellAfter(const Geometry& g, const Cells& crate, const std::array<int16_t, N>& walk, const std::array<int, 2>& lowest,
+                    int freed, int filled, int man) {
+    // The cell the crate left touches `filled`; left a pocket of its own, it makes a second run of
+    // free cells round it, and the cut is seen there.
+    for (int d : kDirs) {
+        const int n = freed + d;
+        if (g.inner[n] && !crate[n] && walk[n] < 0) return regionCell(g, crate, man);
+    }
+    if (walk[filled] >= 0 && !staysWhole(g, crate, filled)) return regionCell(g, crate, man);
+    return std::min(filled == lowest[0] ? lowest[1] : lowest[0], freed);
 }
 
 std::string walkPath(const Geometry& g, const Cells& crate, int a, int b) {

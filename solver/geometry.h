@@ -79,6 +79,16 @@ bool isSolved(const Geometry& g, const Position& p);
 
 // Walk distances from a cell over free inner cells; -1 where unreachable.
 void walkDistances(const Geometry& g, const Cells& crate, int from, std::array<int16_t, N>& dist);
+// The man's region named by its first cell: the lowest index he can walk to from `man`.
+int regionCell(const Geometry& g, const Cells& crate, int man);
+// The two lowest cells of the region `walk` reaches (walk distances, -1 outside it); N for none.
+std::array<int, 2> lowestCells(const Geometry& g, const std::array<int16_t, N>& walk);
+// regionCell after one push or pull out of the man's region before it (`walk` from his cell then, its
+// `lowest` cells): the crate left `freed` for `filled`, `crate` is as after the move and the man stands
+// on `man`. The region is the one before, less `filled` and with `freed`, unless `freed` opens onto
+// another region or the crate cuts the region round `filled`; only then is it flooded afresh.
+int regionCellAfter(const Geometry& g, const Cells& crate, const std::array<int16_t, N>& walk, const std::array<int, 2>& lowest,
+                    int freed, int filled, int man);
 // Shortest walk from a to b as letters (empty if a == b); assumes b reachable.
 std::string walkPath(const Geometry& g, const Cells& crate, int a, int b);
 

@@ -26,18 +26,19 @@ struct Meeting {
 class MeetSearch {
 public:
     // The tables start small when a guide may answer at once, large when the search is likely long.
-    MeetSearch(const Geometry& g, const Position& start, size_t maxNodes, int maxCost, const KnownPlay* known)
-        : g_(g), tables_(g), maxNodes_(maxNodes), maxCost_(maxCost), reserve_(std::min<size_t>(maxNodes / 2 + 16, known ? 1 << 12 : 1 << 18)),
+    MeetSearch(const Geometry& g, const Position& start, size_t maxNodes, int maxCost, const KnownPlay* known, bool byRegions)
+        : g_(g), tables_(g), maxNodes_(maxNodes), maxCost_(maxCost), byRegions_(byRegions), reserve_(std::min<size_t>(maxNodes / 2 + 16, known ? 1 << 12 : 1 << 18)),
           fwd_(maxCost, reserve_), bwd_(maxCost, reserve_) {
         Node root{};
         root.key = keyOf(g, start.crate);
         markReachable(start.crate);
         if (tables_.lowerBound(start.crate) > maxCost) return;  // no play: the crates are too far
-        root.man = uint8_t(start.man);
+        root.at = uint8_t(start.man);
+        root.man = manOf(start.crate, start.man);
         root.parent = NodeTable::kNone;
         Node solved{};
         solved.key = goalKey(g);
-        solved.man = kAnywhere;
+        solved.man = solved.at = kAnywhere;
         solved.parent = NodeTable::kNone;
         add(bwd_, fwd_, solved, false);
         if (known) addKnownPlay(*known);
@@ -48,10 +49,17 @@ public:
         SolveResult res;
         size_t expanded = 0;
         while (!met()) {
+            if (tight_) {  // kept by regions, the sides meet only in too many steps: no use going on
+                res.exhausted = true;
+                break;
+            }
             // The smaller side grows; a side with nothing left open proves there is no play.
             Side& side = fwd_.nodes.nodes.size() <= bwd_.nodes.nodes.size() ? fwd_ : bwd_;
             const int f = side.open.next();
-            if (f < 0) break;
+            if (f < 0) {
+                res.exhausted = byRegions_;  // merged positions prove nothing
+                break;
+            }
             if (fwd_.nodes.nodes.size() + bwd_.nodes.nodes.size() >= maxNodes_) { res.exhausted = true; break; }
             if (stop && stop->due(++expanded)) { res.exhausted = res.stopped = true; break; }
             const uint32_t id = side.open.b[size_t(f)].back();
@@ -64,6 +72,9 @@ public:
             if (!res.exhausted) res.lowerBound = maxCost_ + 1;
             return res;
         }
+        // The plays are rebuilt from where the man stood.
+        for (Side* side : {&fwd_, &bwd_})
+            for (Node& n : side->nodes.nodes) n.man = n.at;
         const int man = fwd_.nodes.nodes[meeting_.forward].man;
         res.solution = forwardPlay(g_, fwd_.nodes, meeting_.forward) + forwardFromBack(g_, bwd_.back, meeting_.backward, man);
         res.solved = true;
@@ -98,7 +109,7 @@ private:
             if (rest > maxCost_) return;
             Node n{};
             n.key = keyOf(g_, q->first.crate);
-            n.man = uint8_t(q->first.man);
+            n.man = n.at = uint8_t(q->first.man);
             n.g = uint16_t(rest);
             n.parent = next;
             add(bwd_, fwd_, n, false);
@@ -128,12 +139,20 @@ private:
 
     bool met() const { return meeting_.forward != NodeTable::kNone; }
 
+    // The man's cell as a position keeps it: his own, or the first cell of his region; after a
+    // push or pull, from his region before it, which `dist_` and `lowest_` hold.
+    uint8_t manOf(const Cells& crate, int man) const { return uint8_t(byRegions_ ? regionCell(g_, crate, man) : man); }
+    uint8_t manAfter(const Cells& crate, int freed, int filled, int man) const {
+        return uint8_t(byRegions_ ? regionCellAfter(g_, crate, dist_, lowest_, freed, filled, man) : man);
+    }
+
     // Walks, then pushes from cells the man reaches; a push into a dead square or one that freezes
     // crates off their goals leads nowhere.
     void expandForward(uint32_t id) {
         const Node n = fwd_.nodes.nodes[id];
         unpack(g_, n.key, crate_);
-        walkDistances(g_, crate_, n.man, dist_);
+        walkDistances(g_, crate_, n.at, dist_);
+        if (byRegions_) lowest_ = lowestCells(g_, dist_);
         for (int c : g_.cells) {
             if (dist_[c] < 0) continue;
             for (int d : kDirs) {
@@ -144,6 +163,7 @@ private:
                 crate_[b] = false;
                 crate_[t] = true;
                 const bool frozen = tables_.frozenDeadlock(crate_, t);
+                const uint8_t man = frozen ? 0 : manAfter(crate_, b, t, b);
                 crate_[t] = false;
                 crate_[b] = true;
                 if (frozen) continue;
@@ -151,7 +171,8 @@ private:
                 m.key = n.key;
                 m.key.reset(g_.index[b]);
                 m.key.set(g_.index[t]);
-                m.man = uint8_t(b);
+                m.man = man;
+                m.at = uint8_t(b);
                 m.g = uint16_t(cost);
                 m.parent = id;
                 stage(fwd_, bwd_, m);
@@ -167,7 +188,8 @@ private:
         if (n.man == kAnywhere) {
             for (int c : g_.cells) dist_[c] = crate_[c] ? -1 : 0;
         } else {
-            walkDistances(g_, crate_, n.man, dist_);
+            walkDistances(g_, crate_, n.at, dist_);
+            if (byRegions_) lowest_ = lowestCells(g_, dist_);
         }
         for (int c : g_.cells) {
             if (dist_[c] < 0) continue;
@@ -180,7 +202,16 @@ private:
                 child.key = n.key;
                 child.key.reset(g_.index[b]);
                 child.key.set(g_.index[c]);
-                child.man = uint8_t(m);
+                child.at = uint8_t(m);
+                if (byRegions_) {
+                    crate_[b] = false;
+                    crate_[c] = true;
+                    child.man = n.man == kAnywhere ? manOf(crate_, m) : manAfter(crate_, b, c, m);
+                    crate_[c] = false;
+                    crate_[b] = true;
+                } else {
+                    child.man = uint8_t(m);
+                }
                 child.g = uint16_t(cost);
                 child.parent = id;
                 stage(bwd_, fwd_, child);
@@ -211,6 +242,7 @@ private:
             Node& o = side.nodes.nodes[id];
             if (n.g < o.g) {
                 o.g = n.g;
+                o.at = n.at;
                 o.parent = n.parent;
                 side.open.push(n.g, id);
             }
@@ -224,36 +256,45 @@ private:
         side.sameKey.push_back(added ? NodeTable::kNone : side.keys.nodes[kid].parent);
         side.keys.nodes[kid].parent = id;
         const uint32_t otherKid = other.keys.find(n.key, 0);
-        if (otherKid != NodeTable::kNone) meet(other, other.keys.nodes[otherKid].parent, n, id, forward);
+        if (otherKid == NodeTable::kNone) return;
+        const uint32_t o = partner(other, other.keys.nodes[otherKid].parent, n);
+        if (o != NodeTable::kNone) meeting_ = forward ? Meeting{id, o} : Meeting{o, id};
     }
 
-    // The other side's positions of this crate set in the man's reach, within the steps in all.
-    void meet(const Side& other, uint32_t first, const Node& n, uint32_t id, bool forward) {
+    // The other side's first position of this crate set in the man's reach, within the steps in all.
+    uint32_t partner(const Side& other, uint32_t first, const Node& n) {
         Cells crate;
         unpack(g_, n.key, crate);
         std::array<int16_t, N> walk;
-        walkDistances(g_, crate, n.man, walk);
+        walkDistances(g_, crate, n.at, walk);
         for (uint32_t o = first; o != NodeTable::kNone; o = other.sameKey[o]) {
             const Node& m = other.nodes.nodes[o];
-            const int steps = m.man == kAnywhere ? 0 : m.man == n.man ? 0 : walk[m.man];
-            if (steps < 0 || n.g + steps + m.g > maxCost_) continue;
-            meeting_ = forward ? Meeting{id, o} : Meeting{o, id};
-            return;
+            const int steps = m.at == kAnywhere ? 0 : m.at == n.at ? 0 : walk[m.at];
+            if (steps < 0) continue;
+            if (n.g + steps + m.g > maxCost_) {
+                tight_ = byRegions_;
+                continue;
+            }
+            return o;
         }
+        return NodeTable::kNone;
     }
 
     const Geometry& g_;
     const Tables tables_;
     const size_t maxNodes_;
     const int maxCost_;
+    const bool byRegions_;
     const size_t reserve_;
     Side fwd_, bwd_;
     Meeting meeting_;
+    bool tight_ = false;  // the sides have met, but in more steps than the limit
     Cells crate_{};
     Cells reachable_{};
     std::vector<Node> staged_ = std::vector<Node>(4 * N);
     int count_ = 0;
     std::array<int16_t, N> dist_{};
+    std::array<int, 2> lowest_{};
 };
 
 }  // namespace
@@ -261,7 +302,12 @@ private:
 SolveResult solveMeeting(const Geometry& g, const Position& start, size_t maxNodes, int maxCost, const Stop* stop,
                          const KnownPlay* known) {
     maxNodes = std::min(maxNodes, NodeTable::kMostNodes);
-    return MeetSearch(g, start, maxNodes, maxCost, known).run(stop);
+    return MeetSearch(g, start, maxNodes, maxCost, known, false).run(stop);
+}
+
+SolveResult solveMeetingByRegions(const Geometry& g, const Position& start, size_t maxNodes, int maxCost, const Stop* stop) {
+    maxNodes = std::min(maxNodes, NodeTable::kMostNodes);
+    return MeetSearch(g, start, maxNodes, maxCost, nullptr, true).run(stop);
 }
 
 }  // namespace solver

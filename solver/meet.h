@@ -24,4 +24,11 @@ struct KnownPlay {
 SolveResult solveMeeting(const Geometry& g, const Position& start, size_t maxNodes, int maxCost, const Stop* stop = nullptr,
                          const KnownPlay* known = nullptr);
 
+// The same search keeping one position per crate set and region the man can walk in, the first
+// reached (so the fewest steps to a cell of it): far fewer positions, but a play can cost more steps
+// than the shortest through the same positions, so one that fits only tightly can be missed. It
+// gives up at the first meeting of the crates that takes too many steps, the sign of such a limit,
+// and never proves there is no play: a side that runs out leaves the answer open.
+SolveResult solveMeetingByRegions(const Geometry& g, const Position& start, size_t maxNodes, int maxCost, const Stop* stop = nullptr);
+
 }  // namespace solver

@@ -33,7 +33,8 @@ struct Node {
     uint16_t g;
     uint16_t h;
     uint8_t man;
-    uint8_t pad[3];
+    uint8_t at;  // the man's own cell where `man` stands for his whole region; else `man`
+    uint8_t pad[2];
 };
 
 class NodeTable {

@@ -99,8 +99,10 @@ Answer Search(const Setup& s, int steps, std::size_t states, int weight, const S
     return a;
 }
 
-// The hint's weighted search: its weight, and its share of the time in tenths when it goes first.
+// The hint's weighted search: its weight, and its share of the time in tenths when it goes first
+// (a tenth: most positions it answers at all, it answers at once) or follows a guided search.
 constexpr int kQuickWeight = 3;
+constexpr int kQuickFirst = 1;
 constexpr int kQuickShare = 2;
 
 // A time point `tenths` of the way from now to the deadline.
@@ -153,18 +155,33 @@ Answer SolveWithin(const PlayPosition& position, int steps, const Budget& budget
         const Stop stop{cancel, deadline};
         return AnswerOf(s, solveMeeting(s.geo, s.start, budget.states, steps, &stop, guide ? &*guide : nullptr), steps, cancel);
     };
+    const auto byRegions = [&](Clock::time_point deadline) {
+        const Stop stop{cancel, deadline};
+        return AnswerOf(s, solveMeetingByRegions(s.geo, s.start, budget.states, steps, &stop), steps, cancel);
+    };
     const auto weighted = [&](Clock::time_point deadline) {
         // A weighted search bounds nothing and proves no shortest.
         const Stop stop{cancel, deadline};
         return AnswerOf(s, solve(s.geo, s.start, budget.states, steps, kQuickWeight, &stop), steps, cancel);
     };
     // The weighted search finds a play at once where the crates' distances lead the way; the search
-    // from both ends where they mislead. Each proves a position unsolvable when it runs out of
-    // positions to try. With a guide, the search it seeds goes first.
-    Answer a = guide ? meeting(Share(budget.deadline, 10 - kQuickShare)) : weighted(Share(budget.deadline, kQuickShare));
+    // from both ends where they mislead, by the man's regions where the steps leave room and by his
+    // cells where they are tight. The weighted search and the search by cells prove a position
+    // unsolvable when they run out of positions to try. With a guide, the search it seeds goes first.
+    if (guide) {
+        Answer a = meeting(Share(budget.deadline, 10 - kQuickShare));
+        if (a.verdict != Verdict::Undecided || a.cancelled) return a;
+        Answer rest = weighted(budget.deadline);
+        rest.states += a.states;
+        return rest;
+    }
+    Answer a = weighted(Share(budget.deadline, kQuickFirst));
     if (a.verdict != Verdict::Undecided || a.cancelled) return a;
-    Answer rest = guide ? weighted(budget.deadline) : meeting(budget.deadline);
-    rest.states += a.states;
+    Answer b = byRegions(budget.deadline);
+    b.states += a.states;
+    if (b.verdict != Verdict::Undecided || b.cancelled || Clock::now() >= budget.deadline) return b;
+    Answer rest = meeting(budget.deadline);
+    rest.states += b.states;
     return rest;
 }
 

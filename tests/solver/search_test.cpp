@@ -88,6 +88,80 @@ TEST(LevelSolver, BothEndsMeetWithinTheLimitOrProveThereIsNoPlay) {
     EXPECT_TRUE(replaysToSolved(t, r.solution)) << r.solution;
 }
 
+// Kept by the man's regions: a play within the limit where the limit leaves room, never a proof that
+// there is none (too tight a limit or a jam leaves it open).
+TEST(LevelSolver, ByRegionsMeetsWithinTheLimitAndProvesNothing) {
+    for (const Case& c : kSmallBoards) {
+        SCOPED_TRACE(c.name);
+        const BoardGrid t = board(c.rows);
+        const SolveResult r = solveMeetingByRegions(Geometry(t), startPosition(t), 1'000'000, c.limit);
+        ASSERT_EQ(r.solved, c.optimum != -1);
+        if (!r.solved) {
+            EXPECT_TRUE(r.exhausted);
+            continue;
+        }
+        EXPECT_TRUE(replaysToSolved(t, r.solution)) << r.solution;
+        EXPECT_LE(int(r.solution.size()), c.limit);
+        if (c.optimum >= 0) EXPECT_GE(int(r.solution.size()), c.optimum);
+    }
+}
+
+// Crates in doorways part the man's region from the rooms beyond, and each push joins regions or
+// cuts one in two: the only play needs the regions told apart at every push.
+TEST(LevelSolver, ByRegionsTellsRegionsApartAcrossDoorways) {
+    const BoardGrid t = board({"#########", "#   #   #", "# @ $ $ #", "#   #  .#", "### # ###", "#.      #", "#########"});
+    ASSERT_TRUE(solveMeeting(Geometry(t), startPosition(t), 1'000'000, 300).solved) << "the fixture has a play";
+    const SolveResult r = solveMeetingByRegions(Geometry(t), startPosition(t), 1'000'000, 300);
+    ASSERT_TRUE(r.solved);
+    EXPECT_TRUE(replaysToSolved(t, r.solution)) << r.solution;
+}
+
+// The man's region after a push or a pull, worked out from the one before it, against the region
+// flooded afresh: every push and pull from random crates on boards of doorways, corridors and rooms.
+TEST(LevelSolver, TheRegionAfterAMoveIsTheOneFloodedAfresh) {
+    const std::vector<std::vector<std::string>> kBoards = {
+            {"#########", "#   #   #", "#       #", "#   #   #", "### # ###", "#   #   #", "#########"},
+            {"###########", "#         #", "# ### ### #", "#   # #   #", "# # # # # #", "#         #", "###########"},
+            {"##########", "#        #", "#  #  #  #", "#        #", "#  #  #  #", "#        #", "##########"},
+            // A crate pulled out of the pocket leaves it a region of its own, below every other.
+            {"########", "# ######", "#      #", "#      #", "########"},
+    };
+    uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, int(seed >> 16); };
+    int moves = 0;
+    for (const auto& rows : kBoards) {
+        const Geometry g(board(rows));
+        for (int round = 0; round < 300; ++round) {
+            Cells crate{};
+            std::vector<int> free;
+            for (int c : g.cells) (crate[c] = next() % 10 < 3) ? void() : free.push_back(c);
+            if (free.empty()) continue;
+            const int man = free[size_t(next()) % free.size()];
+            std::array<int16_t, N> walk;
+            walkDistances(g, crate, man, walk);
+            const std::array<int, 2> lowest = lowestCells(g, walk);
+            for (int c : g.cells) {
+                if (walk[c] < 0) continue;
+                for (int d : kDirs) {
+                    const int b = c + d;
+                    if (!crate[b]) continue;
+                    // A push from c moves the crate on b to b + d; a pull moves it onto c, the man to c - d.
+                    for (const auto [filled, to] : {std::pair{b + d, b}, std::pair{c, c - d}}) {
+                        if (!g.inner[filled] || crate[filled] || !g.inner[to] || (to != b && crate[to])) continue;
+                        Cells after = crate;
+                        after[b] = false;
+                        after[filled] = true;
+                        SCOPED_TRACE(testing::Message() << "round " << round << " man " << man << " crate " << b << " to " << filled);
+                        ASSERT_EQ(regionCellAfter(g, after, walk, lowest, b, filled, to), regionCell(g, after, to));
+                        ++moves;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(moves, 2000);
+}
+
 TEST(LevelSolver, BackwardCapGivesOnlyALowerBound) {
     BoardGrid t = board({"#########", "#.  .  .#", "#  $$$  #", "#   @   #", "#########"});
     SolveResult full = solveBack(t, 10'000'000, 200);
