@@ -290,7 +290,7 @@ TEST(CatalogueSolutions, EachSolvesWithinItsLimitAndMovesTheCrates) {
 // first block at most 90%, so a beginner has room for a detour.
 // Levels whose shortest solution found (the mended weighted search with weights up to 20, and the
 // naive players' plays) is under 35% of the limit, still to be drawn again.
-const std::set<int> kLimitNotYetFelt = {78};
+const std::set<int> kLimitNotYetFelt = {};
 
 TEST(CatalogueQuality, EveryLimitMatters) {
     std::vector<double> ratios;
