@@ -224,14 +224,6 @@ Grid baseTiles(const Mask& floor, const Mask& goals) {
     return t;
 }
 
-// The layout with crates and the man on the board cells the searches name.
-Grid withPieces(Grid t, const std::array<bool, N>& crate, int man) {
-    for (int i = 0; i < N; ++i)
-        if (crate[size_t(i)]) t[size_t(i)] = t[size_t(i)] == TILE_GOAL ? TILE_CRATE_ON_GOAL : TILE_CRATE;
-    t[size_t(man)] = TILE_MAN_UP;
-    return t;
-}
-
 // Exact levels with a generous limit also try haul layouts, after their ordinary attempts.
 bool haulLevel(int level) { return levelTable.crates[level - 1] <= 8 && levelTable.limits[level - 1] >= 50 * levelTable.crates[level - 1]; }
 int haulAttempts(int level, int draws) { return haulLevel(level) ? draws : 0; }
@@ -431,13 +423,7 @@ bool reversePlay(Rng& rng, const Grid& base, const Tables& tb, const PlayParams&
         if (!crate[size_t(c)]) free.push_back(c);
     if (free.empty()) return false;
     int man = free[size_t(rng.range(0, int(free.size()) - 1))];
-    std::array<int, N> toGoal;
-    for (int c = 0; c < N; ++c) {
-        int b = 10000;
-        for (auto& pd : tb.pushDist)
-            if (pd[size_t(c)] >= 0) b = std::min<int>(b, pd[size_t(c)]);
-        toGoal[size_t(c)] = b;
-    }
+    const std::array<int, N> toGoal = pushesToNearestGoal(tb);
     std::vector<std::string> pieces;
     std::vector<char> moved(size_t(k), 0);
     int movedCount = 0, steps = 0, last = -1, lastDir = -1;
@@ -514,19 +500,7 @@ bool reversePlay(Rng& rng, const Grid& base, const Tables& tb, const PlayParams&
         if (steps >= pp.target && movedCount >= pp.minMoved) break;
     }
     if (movedCount < pp.minMoved || pieces.empty()) return false;
-    if (g.goal[size_t(man)]) {  // he never starts on a goal
-        walkDistances(g, crate, man, dist);
-        int q = -1;
-        for (int c : g.cells)
-            if (dist[size_t(c)] > 0 && !g.goal[size_t(c)] && (q < 0 || dist[size_t(c)] < dist[size_t(q)])) q = c;
-        if (q < 0) return false;
-        pieces.push_back(backwards(walkPath(g, crate, man, q)));
-        steps += int(pieces.back().size());
-        man = q;
-    }
-    if (steps > pp.limit) return false;
-    sol.clear();
-    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) sol += *it;
+    if (!finishBackwardPlay(g, crate, man, pieces, steps, pp.limit, sol)) return false;
     outTiles = withPieces(base, crate, man);
     return true;
 }

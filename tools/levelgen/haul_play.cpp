@@ -13,6 +13,43 @@ std::string backwards(const std::string& walk) {
     return r;
 }
 
+std::array<int, solver::N> pushesToNearestGoal(const Tables& tb) {
+    std::array<int, solver::N> toGoal;
+    for (int c = 0; c < solver::N; ++c) {
+        int b = 10000;
+        for (auto& pd : tb.pushDist)
+            if (pd[size_t(c)] >= 0) b = std::min<int>(b, pd[size_t(c)]);
+        toGoal[size_t(c)] = b;
+    }
+    return toGoal;
+}
+
+bool finishBackwardPlay(const Geometry& g, const solver::Cells& crate, int& man, std::vector<std::string>& pieces, int steps,
+                        int limit, std::string& sol) {
+    if (g.goal[size_t(man)]) {
+        std::array<int16_t, solver::N> dist;
+        walkDistances(g, crate, man, dist);
+        int q = -1;
+        for (int c : g.cells)
+            if (dist[size_t(c)] > 0 && !g.goal[size_t(c)] && (q < 0 || dist[size_t(c)] < dist[size_t(q)])) q = c;
+        if (q < 0) return false;
+        pieces.push_back(backwards(walkPath(g, crate, man, q)));
+        steps += int(pieces.back().size());
+        man = q;
+    }
+    if (steps > limit) return false;
+    sol.clear();
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) sol += *it;
+    return true;
+}
+
+Grid withPieces(Grid t, const solver::Cells& crate, int man) {
+    for (int i = 0; i < solver::N; ++i)
+        if (crate[size_t(i)]) t[size_t(i)] = t[size_t(i)] == TILE_GOAL ? TILE_CRATE_ON_GOAL : TILE_CRATE;
+    t[size_t(man)] = TILE_MAN_UP;
+    return t;
+}
+
 namespace {
 
 constexpr int NC = solver::N;
@@ -82,13 +119,7 @@ bool haulPlay(Rng& rng, const Grid& base, const Tables& tb, int limit, Grid& out
     const Geometry& g = tb.geo;
     solver::Cells crate{};
     for (int c : g.goals) crate[size_t(c)] = true;
-    std::array<int, NC> toGoal;
-    for (int c = 0; c < NC; ++c) {
-        int b = 10000;
-        for (auto& pd : tb.pushDist)
-            if (pd[size_t(c)] >= 0) b = std::min<int>(b, pd[size_t(c)]);
-        toGoal[size_t(c)] = b;
-    }
+    const std::array<int, NC> toGoal = pushesToNearestGoal(tb);
     std::vector<int> free;
     for (int c : g.cells)
         if (!crate[size_t(c)]) free.push_back(c);
@@ -155,24 +186,8 @@ bool haulPlay(Rng& rng, const Grid& base, const Tables& tb, int limit, Grid& out
         }
         left.erase(std::find(left.begin(), left.end(), bestFrom));
     }
-    if (g.goal[size_t(man)]) {  // he never starts on a goal
-        std::array<int16_t, NC> dist;
-        walkDistances(g, crate, man, dist);
-        int q = -1;
-        for (int c : g.cells)
-            if (dist[size_t(c)] > 0 && !g.goal[size_t(c)] && (q < 0 || dist[size_t(c)] < dist[size_t(q)])) q = c;
-        if (q < 0) return false;
-        pieces.push_back(backwards(walkPath(g, crate, man, q)));
-        steps += int(pieces.back().size());
-        man = q;
-    }
-    if (steps > limit) return false;
-    sol.clear();
-    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) sol += *it;
-    outTiles = base;
-    for (int c = 0; c < NC; ++c)
-        if (crate[size_t(c)]) outTiles[size_t(c)] = outTiles[size_t(c)] == TILE_GOAL ? TILE_CRATE_ON_GOAL : TILE_CRATE;
-    outTiles[size_t(man)] = TILE_MAN_UP;
+    if (!finishBackwardPlay(g, crate, man, pieces, steps, limit, sol)) return false;
+    outTiles = withPieces(base, crate, man);
     return true;
 }
 

@@ -7,12 +7,24 @@
 #include "board.hpp"
 #include "layout.hpp"
 
+#include <array>
 #include <string>
+#include <vector>
 
 namespace vekgen {
 
 // A walk read backwards: the way back, step by step.
 std::string backwards(const std::string& walk);
+
+// What every backward play shares with the generator's reverse play:
+// each cell's fewest pushes to any goal (10000 where none reaches one),
+std::array<int, solver::N> pushesToNearestGoal(const Tables& tb);
+// the end of a play: the man walked off a goal (he never starts on one), the steps checked against
+// the limit and the pieces, made backwards, joined forwards into `sol`; false when either fails,
+bool finishBackwardPlay(const Geometry& g, const solver::Cells& crate, int& man, std::vector<std::string>& pieces, int steps,
+                        int limit, std::string& sol);
+// and the start position: the layout with the crates and the man where the play left them.
+Grid withPieces(Grid t, const solver::Cells& crate, int man);
 
 // From the solved position of `base` (goals, no crates), pulls every crate in turn to a cell as
 // far from the goals as it can reach, keeping the way back to the store open for the man.
