@@ -76,7 +76,6 @@ bool Pairing::place(int cell, std::array<int8_t, 64>& owner, uint64_t& tried) co
 
 bool Pairing::pair(const Key& key, Paired& out) const {
     out.owner.fill(-1);
-    out.placeOf.fill(-1);
     if (!tested_) return true;
     // Each crate takes a free place where it has one; the rest take theirs along augmenting paths.
     uint64_t free = ~uint64_t(0);

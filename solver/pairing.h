@@ -15,7 +15,7 @@ namespace solver {
 // One way the crates of a set are paired, kept to test the sets one push or pull from it.
 struct Paired {
     std::array<int8_t, 64> owner;  // per place: the compact number of its crate's cell, -1 for none
-    std::array<int8_t, N> placeOf; // per compact cell number: its crate's place, -1 for none
+    std::array<int8_t, N> placeOf; // per compact cell number of a crate: its place
 };
 
 class Pairing {
