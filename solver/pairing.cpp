@@ -31,7 +31,8 @@ Cells pushReach(const Geometry& g, int from, bool forwards) {
 
 Pairing Pairing::ToGoals(const Geometry& g) {
     Pairing p;
-    p.tested_ = g.goals.size() <= kMostPlaces;
+    p.placeCount_ = int(g.goals.size());
+    p.tested_ = p.placeCount_ <= kMostPlaces;
     p.places_.assign(g.cells.size(), 0);
     if (!p.tested_) return p;
     for (size_t j = 0; j < g.goals.size(); ++j) {
@@ -47,6 +48,7 @@ Pairing Pairing::FromCrates(const Geometry& g, const Cells& start) {
     p.places_.assign(g.cells.size(), 0);
     int j = 0;
     for (int c : g.cells) j += start[c];
+    p.placeCount_ = j;
     p.tested_ = j <= kMostPlaces;
     if (!p.tested_) return p;
     j = 0;
@@ -97,8 +99,8 @@ bool Pairing::pair(const Key& key, Paired& out) const {
         uint64_t tried = 0;
         if (!place(rest[i], out.owner, tried)) return false;
     }
-    for (size_t j = 0; j < out.owner.size(); ++j)
-        if (out.owner[j] >= 0) out.placeOf[size_t(out.owner[j])] = int8_t(j);
+    for (int j = 0; j < placeCount_; ++j)
+        if (out.owner[size_t(j)] >= 0) out.placeOf[size_t(out.owner[size_t(j)])] = int8_t(j);
     return true;
 }
 

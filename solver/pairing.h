@@ -39,6 +39,7 @@ public:
 private:
     bool place(int cell, std::array<int8_t, 64>& owner, uint64_t& tried) const;
     bool tested_ = false;
+    int placeCount_ = 0;
     std::vector<uint64_t> places_;  // per compact cell: the places a crate there can be paired with
 };
 
