@@ -37,6 +37,16 @@ class BackgroundTask : public ::testing::Test {
   std::unique_ptr<Receiver> receiver = std::make_unique<Receiver>();
 };
 
+// Work that runs until it is told to stop, and says whether it was cancelled.
+TaskWork SpinUntilStopped(std::atomic<bool>& started, std::atomic<bool>& sawCancel) {
+  return [&started, &sawCancel](const CTaskControl& control) {
+    started = true;
+    while (!control.ShouldStop()) std::this_thread::yield();
+    sawCancel = control.Cancelled();
+    return std::make_unique<Number>(1);
+  };
+}
+
 TEST_F(BackgroundTask, RunsWhenTheClockAdvancesAndAnswersBeforeThatAdvancesTimers) {
   int runs = 0;
   std::vector<std::string> order;
@@ -99,12 +109,7 @@ TEST_F(BackgroundTask, CancellingStopsTheWorkAndDropsItsAnswer) {
   ws.threadedTasks = true;
   std::atomic<bool> started{false}, sawCancel{false};
   const UINT id = receiver->StartTask(
-      [&](const CTaskControl& control) {
-        started = true;
-        while (!control.ShouldStop()) std::this_thread::yield();
-        sawCancel = control.Cancelled();
-        return std::make_unique<Number>(1);
-      },
+      SpinUntilStopped(started, sawCancel),
       60000);
   while (!started) std::this_thread::yield();
   receiver->CancelTask(id);
@@ -119,12 +124,7 @@ TEST_F(BackgroundTask, AWindowThatGoesCancelsItsTasks) {
   ws.threadedTasks = true;
   std::atomic<bool> started{false}, sawCancel{false};
   receiver->StartTask(
-      [&](const CTaskControl& control) {
-        started = true;
-        while (!control.ShouldStop()) std::this_thread::yield();
-        sawCancel = control.Cancelled();
-        return std::make_unique<Number>(1);
-      },
+      SpinUntilStopped(started, sawCancel),
       60000);
   while (!started) std::this_thread::yield();
   receiver.reset();
