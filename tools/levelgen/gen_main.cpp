@@ -50,6 +50,7 @@ struct Options {
     double floorAlike = 0;          // reachable floors differing in less than this share count as alike
     double ratioMax = 1.0;          // candidates whose shortest solution passes this share of the limit are refused
     bool refuseShort = false;       // and those under 0.35 of it, instead of taking them last
+    bool screenPlays = false;       // every backward play of a layout faces the filter's players before the best few are judged
     bool shorten = false;           // backward-play candidates are judged by the shortest solution found
     size_t shortenOnly = 0;         // keep the chosen levels, search this many nodes per weight for shorter solutions
     std::vector<int> shortenWeights = {3, 2};  // the weights of those searches, in order, each under the best so far
@@ -74,6 +75,7 @@ struct Candidate {
     Metrics m;
     int attempt = 0;
     std::string recipe;
+    std::string refused;  // why a candidate was refused (for --verbose)
 };
 
 // The figures line gives the greedy meter's count up to this many expanded states.
@@ -572,6 +574,11 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}, levelTable).empty();
         found.push_back(c);
     }
+    // Most plays of a layout leave crates a narrow beam pushes home; with --screen-plays the
+    // players try each under first in and last in, so the few judged below are ones they miss.
+    if (opt.screenPlays && opt.greedyMin > 0)
+        for (Candidate& c : found)
+            if (c.ok && !greedyFeller(c.tiles, opt.players, opt.greedyMin, 0).empty()) c.ok = false;
     std::sort(found.begin(), found.end(), better);
     // Look for shorter solutions of the most promising few; judge them by what is found.
     for (size_t i = 0; i < found.size() && i < 3; ++i) {
@@ -589,8 +596,13 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         if (lbr.solved && int(lbr.solution.size()) == int(c.solution.size())) c.exact = true;
         c.score = scoreOf(level, c.m, int(c.solution.size()), limit, crateMatchingBound(c.tiles)) +
                   (dense ? 30.0 : 120.0) * c.lower / std::max<int>(1, int(c.solution.size())) - slackPenalty(opt, int(c.solution.size()), limit);
-        c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}, levelTable).empty() && !greedyRefuses(c.tiles, opt);
-        if (opt.refuseShort && shortest < 0.35 * limit) c.ok = false;
+        c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}, levelTable).empty();
+        if (!c.ok) c.refused = "rules";
+        if (c.ok && opt.refuseShort && shortest < 0.35 * limit) c.ok = false, c.refused = "short " + std::to_string(shortest);
+        if (c.ok && opt.greedyMin > 0) {
+            c.refused = greedyFeller(c.tiles, opt.players, opt.greedyMin, opt.randomOrders);
+            c.ok = c.refused.empty();
+        }
         if (better(c, best)) best = c;
     }
     return best;
@@ -801,6 +813,7 @@ int main(int argc, char** argv) {
         else if (a == "--floor-alike") opt.floorAlike = std::atof(val().c_str()) / 100;
         else if (a == "--ratio-max") opt.ratioMax = std::atof(val().c_str());
         else if (a == "--refuse-short") opt.refuseShort = true;
+        else if (a == "--screen-plays") opt.screenPlays = true;
         else if (a == "--shorten") opt.shorten = true;
         else if (a == "--shorten-only") opt.shortenOnly = size_t(std::atof(val().c_str()) * 1e6);
         else if (a == "--shorten-weights") opt.shortenWeights = weightList(val());  // e.g. 10,5,3,2
@@ -939,8 +952,9 @@ int main(int argc, char** argv) {
         std::sort(cs.begin(), cs.end(), better);
         if (opt.verbose)
             for (size_t i = 0; i < std::min<size_t>(cs.size(), 40); ++i)
-                std::fprintf(stderr, "  candidate attempt %d: %s, %zu steps, score %.1f, like level %d\n", cs[i].attempt,
-                             cs[i].ok ? "ok" : "rejected", cs[i].solution.size(), cs[i].score, cs[i].ok ? alike(cs[i]) : 0);
+                std::fprintf(stderr, "  candidate attempt %d: %s%s, %zu steps, score %.1f, like level %d\n", cs[i].attempt,
+                             cs[i].ok ? "ok" : "rejected", cs[i].refused.empty() ? "" : (" (" + cs[i].refused + ")").c_str(),
+                             cs[i].solution.size(), cs[i].score, cs[i].ok ? alike(cs[i]) : 0);
         const Candidate* pick = nullptr;
         if (opt.finalOrders > 0) {
             pick = firstHoldingOut(cs, alike, opt);
