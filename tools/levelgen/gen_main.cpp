@@ -51,6 +51,7 @@ struct Options {
     double floorAlike = 0;          // reachable floors differing in less than this share count as alike
     double ratioMax = 1.0;          // candidates whose shortest solution passes this share of the limit are refused
     bool refuseShort = false;       // and those under 0.35 of it, instead of taking them last
+    bool screenPlays = false;       // every backward play of a layout faces the filter's players before the best few are judged
     bool shorten = false;           // backward-play candidates are judged by the shortest solution found
     size_t shortenOnly = 0;         // keep the chosen levels, search this many nodes per weight for shorter solutions
     std::vector<int> shortenWeights = {3, 2};  // the weights of those searches, in order, each under the best so far
@@ -574,6 +575,11 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}, levelTable).empty();
         found.push_back(c);
     }
+    // Most plays of a layout leave crates a narrow beam pushes home; with --screen-plays the
+    // players try each under first in and last in, so the few judged below are ones they miss.
+    if (opt.screenPlays && opt.greedyMin > 0)
+        for (Candidate& c : found)
+            if (c.ok && !greedyFeller(c.tiles, opt.players, opt.greedyMin, 0).empty()) c.ok = false;
     std::sort(found.begin(), found.end(), better);
     // Look for shorter solutions of the most promising few; judge them by what is found.
     for (size_t i = 0; i < found.size() && i < 3; ++i) {
@@ -594,7 +600,10 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}, levelTable).empty();
         if (!c.ok) c.refusal = "rules";
         if (c.ok && opt.refuseShort && shortest < 0.35 * limit) c.ok = false, c.refusal = "short play " + std::to_string(shortest);
-        if (c.ok && greedyRefuses(c.tiles, opt)) c.ok = false, c.refusal = "walked through";
+        if (c.ok && opt.greedyMin > 0) {
+            c.refusal = greedyFeller(c.tiles, opt.players, opt.greedyMin, opt.randomOrders);  // who walks through
+            c.ok = c.refusal.empty();
+        }
         if (better(c, best)) best = c;
     }
     return best;
@@ -822,6 +831,7 @@ int main(int argc, char** argv) {
         else if (a == "--floor-alike") opt.floorAlike = std::atof(val().c_str()) / 100;
         else if (a == "--ratio-max") opt.ratioMax = std::atof(val().c_str());
         else if (a == "--refuse-short") opt.refuseShort = true;
+        else if (a == "--screen-plays") opt.screenPlays = true;
         else if (a == "--shorten") opt.shorten = true;
         else if (a == "--shorten-only") opt.shortenOnly = size_t(std::atof(val().c_str()) * 1e6);
         else if (a == "--shorten-weights") opt.shortenWeights = weightList(val());  // e.g. 10,5,3,2
