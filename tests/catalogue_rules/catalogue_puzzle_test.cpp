@@ -1,6 +1,7 @@
 // How much puzzle the built-in levels hold, measured on board/levels.txt with this test's own
-// greedy player and its own count of open floor: from level 21 on no level may be walked straight
-// through, the later levels are warehouses rather than open halls, and the effort rises.
+// greedy players (best-first and beams) and its own count of open floor: from level 21 on no level
+// may be walked straight through, the later levels are warehouses rather than open halls, and the
+// effort rises.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -159,8 +160,9 @@ private:
 // lowest cell), always taking the state of the lowest score: the crates' pushes to their nearest
 // goals, summed, or the cheapest matching of crates to distinct goals by pushes. A crate is never
 // pushed onto a cell from which no goal can be reached. Returns the states expanded before the
-// solved one comes out, or cap + 1. `stream` seeds a random order.
-size_t greedyPlayer(const Tiles& t, Ties ties, size_t cap, unsigned stream = 15, Score score = Score::Nearest) {
+// solved one comes out, or cap + 1. `stream` seeds a random order. With a `beam` width the player
+// goes push by push instead, keeping only the `beam` best states of each number of pushes.
+size_t greedyPlayer(const Tiles& t, Ties ties, size_t cap, unsigned stream = 15, Score score = Score::Nearest, size_t beam = 0) {
     std::vector<int> goalCells;
     for (int i = 0; i < N; ++i)
         if (t[size_t(i)] == 3 || t[size_t(i)] == 5) goalCells.push_back(i);
@@ -244,15 +246,9 @@ size_t greedyPlayer(const Tiles& t, Ties ties, size_t cap, unsigned stream = 15,
         ++made;
         return ties == Ties::FirstIn ? made : ties == Ties::LastIn ? ~made : random();
     };
-    std::priority_queue<Entry> frontier;
     std::unordered_set<State, Hash> known{start};
-    frontier.push({score == Score::Nearest ? nearestSum(start) : matchingOf(start, cells).total(), order(), start});
-    size_t expanded = 0;
-    while (!frontier.empty()) {
-        State s = frontier.top().s;
-        frontier.pop();
-        if (solved(s)) return expanded;
-        if (++expanded > cap) return cap + 1;
+    // Every push from s to a state not seen before, with its score.
+    auto children = [&](const State& s, auto&& take) {
         std::optional<Assignment> here;
         if (score == Score::Matching) here.emplace(matchingOf(s, cells));
         auto [low, reach] = lowestReach(s, s.man);
@@ -272,9 +268,36 @@ size_t greedyPlayer(const Tiles& t, Ties ties, size_t cap, unsigned stream = 15,
                     m.replaceRow(int(std::find(cells.begin(), cells.end(), crate) - cells.begin()), pushRow(to));
                     h = m.total();
                 }
-                frontier.push({h, order(), next});
+                take(Entry{h, order(), next});
             }
         }
+    };
+    Entry first{score == Score::Nearest ? nearestSum(start) : matchingOf(start, cells).total(), order(), start};
+    size_t expanded = 0;
+    if (beam > 0) {
+        std::vector<Entry> layer{first}, next;
+        while (!layer.empty()) {
+            next.clear();
+            for (const Entry& e : layer) {
+                if (solved(e.s)) return expanded;
+                if (++expanded > cap) return cap + 1;
+                children(e.s, [&](Entry child) { next.push_back(child); });
+            }
+            // Entry's order puts the best last; keep the `beam` best.
+            std::sort(next.begin(), next.end(), [](const Entry& a, const Entry& b) { return b < a; });
+            if (next.size() > beam) next.resize(beam);
+            layer.swap(next);
+        }
+        return cap + 1;
+    }
+    std::priority_queue<Entry> frontier;
+    frontier.push(first);
+    while (!frontier.empty()) {
+        State s = frontier.top().s;
+        frontier.pop();
+        if (solved(s)) return expanded;
+        if (++expanded > cap) return cap + 1;
+        children(s, [&](Entry child) { frontier.push(child); });
     }
     return cap + 1;
 }
@@ -396,6 +419,55 @@ TEST(CataloguePuzzleMeters, GreedyPlayersNeedMoreThan2000StatesFromLevel21AndMor
             size_t median = (v[9] + v[10]) / 2;
             EXPECT_GE(median, lastMedian) << "levels " << 20 * block + 1 << "-" << 20 * block + 20 << ", " << name;
             lastMedian = median;
+        }
+    }
+}
+
+// Two goals in the corners above two crates. Up to a goal, a crate shuts the man out from the
+// far side of the other, so the order matters, and at each push the matching ties between a good
+// push and a fatal one. Best-first comes back from a wrong choice; a beam of one cannot, and every
+// order of ties chooses wrong once; a beam of two keeps both.
+TEST(CataloguePuzzleMeters, ABeamKeepsOnlyItsBestPositions) {
+    auto corners = picture({"#####", "#._.#", "#_$$#", "#@__#", "#####"});
+    for (Ties ties : {Ties::FirstIn, Ties::LastIn, Ties::Random}) {
+        EXPECT_LE(greedyPlayer(corners, ties, 100, 15, Score::Matching), 6u);
+        EXPECT_EQ(greedyPlayer(corners, ties, 100, 15, Score::Matching, 1), 101u) << "the beam of one is shut out";
+        EXPECT_LE(greedyPlayer(corners, ties, 100, 15, Score::Matching, 2), 6u) << "a wider beam keeps the right push";
+    }
+}
+
+// Levels drawn before the beam players were measured that a beam still walks through, to be drawn
+// again. The list names exactly the levels that fall, so a level drawn again must come off it.
+const std::set<int> kBeamWalkedNotYetRedrawn = {68, 70, 73, 83, 85, 86, 89, 95};
+
+// A beam guided by the matching, the strongest naive player found: it goes push by push and keeps
+// the few positions whose crates lie nearest their own goals.
+TEST(CataloguePuzzleMeters, BeamPlayersNeedMoreThan2000StatesFromLevel21) {
+    auto levels = levelTiles();
+    ASSERT_EQ(levels.size(), 100u);
+    constexpr size_t kBeamCap = 2000;
+    std::vector<size_t> effort(100, 0);
+    std::vector<std::thread> pool;
+    std::atomic<int> next{20};
+    for (int w = 0; w < 4; ++w)
+        pool.emplace_back([&] {
+            for (int i; (i = next++) < 100;) {
+                size_t least = kBeamCap + 1;
+                for (size_t width : {4u, 16u, 32u}) {
+                    const Tiles& t = levels[size_t(i)];
+                    least = std::min({least, greedyPlayer(t, Ties::FirstIn, kBeamCap, 15, Score::Matching, width),
+                                      greedyPlayer(t, Ties::LastIn, kBeamCap, 15, Score::Matching, width)});
+                    for (unsigned stream = 15; stream < 23; ++stream) least = std::min(least, greedyPlayer(t, Ties::Random, kBeamCap, stream, Score::Matching, width));
+                }
+                effort[size_t(i)] = least;
+            }
+        });
+    for (auto& th : pool) th.join();
+    for (int n = 21; n <= 100; ++n) {
+        if (kBeamWalkedNotYetRedrawn.count(n)) {
+            EXPECT_LE(effort[size_t(n - 1)], kBeamCap) << "level " << n << " holds against the beams now: take it off the list";
+        } else {
+            EXPECT_GT(effort[size_t(n - 1)], kBeamCap) << "level " << n << " is walked through by a beam in " << effort[size_t(n - 1)] << " states";
         }
     }
 }
