@@ -6,6 +6,7 @@
 #include "haul_play.hpp"
 #include "layout.hpp"
 #include "meters.hpp"
+#include "room_chain.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -90,9 +91,9 @@ bool greedyRefuses(const Grid& tiles, const Options& opt) {
     return !greedyHoldOut(tiles, opt.players, opt.greedyMin, opt.randomOrders);
 }
 
-const char* const kStyleNames[] = {"rooms", "hall", "blocks", "maze", "wings", "warehouse", "bay-aisle", "haul", "free-haul"};
-// Hauls as styles of the backward-play levels (the exact levels draw their hauls apart).
-constexpr int kHaulStyle = 7, kFreeHaulStyle = 8;
+const char* const kStyleNames[] = {"rooms", "hall", "blocks", "maze", "wings", "warehouse", "bay-aisle", "haul", "free-haul", "room-chain"};
+// Hauls and room chains as styles of the backward-play levels (the exact levels draw their hauls apart).
+constexpr int kHaulStyle = 7, kFreeHaulStyle = 8, kRoomChainStyle = 9;
 
 bool better(const Candidate& a, const Candidate& b) {
     if (a.ok != b.ok) return a.ok;
@@ -248,6 +249,13 @@ bool makeHaul(Rng& rng, int k, int limit, bool crowded, bool bigStart, bool free
     int draws = k >= 9 ? 400 : 60;
     for (int tries = 0; tries < draws; ++tries)
         if ((free ? carveFreeHaul : carveHaul)(rng, k, k >= 9 ? std::max(8, d - tries / 40) : d, crowded, bigStart, floor, goals)) return true;
+    return false;
+}
+
+// A chain of rooms with at most `maxSquare` of its floor in 2 x 2 squares.
+bool makeRoomChain(Rng& rng, int k, double maxSquare, RoomChain& chain) {
+    for (int tries = 0; tries < 200; ++tries)
+        if (carveRoomChain(rng, k, maxSquare, chain)) return true;
     return false;
 }
 
@@ -539,8 +547,14 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
     int plan = opt.storePlan[size_t(level)];
     std::string recipe = plan >= 0 ? kStorePlanNames[plan] : "store";
     int style = opt.styles.empty() ? -1 : opt.styles[size_t(attempt) % opt.styles.size()];
-    bool haul = !dense && style >= kHaulStyle;  // every crate pulled out to the far end of a long corridor
-    if (haul) {
+    bool haul = !dense && (style == kHaulStyle || style == kFreeHaulStyle);  // every crate pulled out to the far end of a long corridor
+    bool roomChain = !dense && style == kRoomChainStyle;
+    RoomChain chain;
+    if (roomChain) {
+        recipe = kStyleNames[style];
+        if (!makeRoomChain(rng, k, opt.maxSquare, chain)) return best;
+        floor = chain.floor, goals = chain.goals;
+    } else if (haul) {
         recipe = kStyleNames[style];
         if (!makeHaul(rng, k, limit, true, attempt / 2 % 2 == 0, style == kFreeHaulStyle, floor, goals)) return best;
     } else if (dense) {
@@ -570,7 +584,10 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         // Random pulls leave most crates near their goals, so a long limit is not felt; far play
         // pulls each crate in turn to the furthest cell it reaches, the store emptied deep end last.
         bool far = haul || (opt.farPlay && !dense && run % 2 == 1);
-        if (far ? !haulPlay(rng, base, tb, limit, c.tiles, c.solution) : !reversePlay(rng, base, tb, pp, c.tiles, c.solution)) continue;
+        bool played = roomChain ? roomChainPlay(rng, chain, base, tb, limit, c.tiles, c.solution)
+                      : far     ? haulPlay(rng, base, tb, limit, c.tiles, c.solution)
+                                : reversePlay(rng, base, tb, pp, c.tiles, c.solution);
+        if (!played) continue;
         c.m = measure(c.tiles, c.solution);
         int lb = crateMatchingBound(c.tiles);
         c.lower = lb;
