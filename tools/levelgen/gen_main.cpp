@@ -60,6 +60,7 @@ struct Options {
     std::vector<int> shortenWeights = {3, 2};  // the weights of those searches, in order, each under the best so far
     std::vector<Player> shortenPlayers = {Player{Score::Nearest}, Player{Score::Matching}};  // the greedy players of --shorten(-only)
     std::vector<int> judgeWeights = {3};       // the weights --shorten judges candidates with (high ones find short plays of many crates)
+    size_t judgeNodes = 300'000;               // the nodes of each of those searches
     std::string keptRecipe;         // the recipe the chosen levels were made by, for figures lines that name none
     bool recipes = false;           // the figures line names the recipe
     int recipeCap = 0;              // at most this many levels of 61-100 from one recipe
@@ -608,13 +609,23 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
     for (size_t i = 0; i < found.size() && i < 3; ++i) {
         Candidate& c = found[i];
         if (!c.ok) continue;
+        // The board does not change below, only its solution: a board a naive player walks through
+        // is refused before the costly searches for shorter plays.
+        if (opt.greedyMin > 0) {
+            c.refusal = greedyFeller(c.tiles, opt.players, opt.greedyMin, opt.randomOrders);  // who walks through
+            if (!c.refusal.empty()) {
+                c.ok = false;
+                if (better(c, best)) best = c;
+                continue;
+            }
+        }
         SolveResult r = solve(c.tiles, dense ? 200'000 : 400'000, int(c.solution.size()) - 1, 2);
         if (r.solved) {
             Metrics m = measure(c.tiles, r.solution);
             CatalogueLevel lv{level, limit, r.solution, true, c.tiles, {}};
             if (checkLevel(lv, levelTable).empty()) { c.solution = r.solution; c.m = m; }
         }
-        int shortest = opt.shorten ? shortenSolution(level, limit, c, 50'000, 300'000, opt.judgeWeights, opt.shortenPlayers, opt.cutLoops) : int(c.solution.size());
+        int shortest = opt.shorten ? shortenSolution(level, limit, c, 50'000, opt.judgeNodes, opt.judgeWeights, opt.shortenPlayers, opt.cutLoops) : int(c.solution.size());
         SolveResult lbr = solve(c.tiles, 150'000, int(c.solution.size()), 1);
         c.lower = std::max(c.lower, lbr.solved ? int(lbr.solution.size()) : lbr.lowerBound);
         if (lbr.solved && int(lbr.solution.size()) == int(c.solution.size())) c.exact = true;
@@ -623,10 +634,6 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}, levelTable).empty();
         if (!c.ok) c.refusal = "rules";
         if (c.ok && opt.refuseShort && shortest < 0.35 * limit) c.ok = false, c.refusal = "short play " + std::to_string(shortest);
-        if (c.ok && opt.greedyMin > 0) {
-            c.refusal = greedyFeller(c.tiles, opt.players, opt.greedyMin, opt.randomOrders);  // who walks through
-            c.ok = c.refusal.empty();
-        }
         if (better(c, best)) best = c;
     }
     return best;
@@ -861,6 +868,7 @@ int main(int argc, char** argv) {
         else if (a == "--shorten-only") opt.shortenOnly = size_t(std::atof(val().c_str()) * 1e6);
         else if (a == "--shorten-weights") opt.shortenWeights = weightList(val());  // e.g. 10,5,3,2
         else if (a == "--judge-weights") opt.judgeWeights = weightList(val());      // e.g. 20,12,8,5,3
+        else if (a == "--judge-nodes") opt.judgeNodes = size_t(std::atof(val().c_str()) * 1e6);
         else if (a == "--kept-recipe") opt.keptRecipe = val();
         else if (a == "--recipes") opt.recipes = true;
         else if (a == "--recipe-cap") opt.recipeCap = std::atoi(val().c_str());
