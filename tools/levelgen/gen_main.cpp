@@ -2,6 +2,7 @@
 //   vek-levelgen --seed 1 --out board/levels.txt [--levels A-B] [--threads N] [--attempts M] [--nodes M]
 // Levels outside --levels are kept as they are in the file. The same seed and options give the
 // same file on any machine and with any thread count.
+#include "alcoves.hpp"
 #include "board.hpp"
 #include "haul_play.hpp"
 #include "layout.hpp"
@@ -86,9 +87,10 @@ bool greedyRefuses(const Grid& tiles, const Options& opt) {
     return !greedyHoldOut(tiles, opt.players, opt.greedyMin, opt.randomOrders);
 }
 
-const char* const kStyleNames[] = {"rooms", "hall", "blocks", "maze", "wings", "warehouse", "bay-aisle", "haul", "free-haul"};
-// Hauls as styles of the backward-play levels (the exact levels draw their hauls apart).
-constexpr int kHaulStyle = 7, kFreeHaulStyle = 8;
+const char* const kStyleNames[] = {"rooms", "hall", "blocks", "maze", "wings", "warehouse", "bay-aisle", "haul", "free-haul", "alcoves"};
+// Hauls as styles of the backward-play levels (the exact levels draw their hauls apart), and
+// corridors with alcoves (alcoves.hpp), which only backward play fills.
+constexpr int kHaulStyle = 7, kFreeHaulStyle = 8, kAlcovesStyle = 9;
 
 bool better(const Candidate& a, const Candidate& b) {
     if (a.ok != b.ok) return a.ok;
@@ -246,6 +248,23 @@ bool makeHaul(Rng& rng, int k, int limit, bool crowded, bool bigStart, bool free
         if ((free ? carveFreeHaul : carveHaul)(rng, k, k >= 9 ? std::max(8, d - tries / 40) : d, crowded, bigStart, floor, goals)) return true;
     return false;
 }
+
+// Corridors with alcoves: a draw with too few alcoves for the crates is drawn again. A limit of
+// 100 steps a crate and more asks for the long way round.
+// `yard` gets the board cells where the crates wait.
+bool makeAlcoves(Rng& rng, int k, int limit, Mask& floor, Mask& goals, solver::Cells& yard) {
+    Mask far;
+    for (int tries = 0; tries < 200; ++tries)
+        if (carveAlcoves(rng, k, limit >= 100 * k, floor, goals, far)) {
+            yard.fill(false);
+            for (int c = 0; c < N; ++c) yard[size_t(boardCell(c))] = far[size_t(c)];
+            return true;
+        }
+    return false;
+}
+// How far out the crates of an alcove level are spread over the yard: some runs queue them at
+// its far end, most spread them over it.
+double alcoveReach(int run) { return run % 4 == 0 ? 1.0 : 0.2 + 0.2 * (run % 4); }
 
 bool makeShape(Rng& rng, int level, int attempt, int k, int limit, const Options& opt, Mask& floor, Mask& goals, std::string& recipe) {
     int want = floorWanted(k, limit);
@@ -535,8 +554,13 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
     int plan = opt.storePlan[size_t(level)];
     std::string recipe = plan >= 0 ? kStorePlanNames[plan] : "store";
     int style = opt.styles.empty() ? -1 : opt.styles[size_t(attempt) % opt.styles.size()];
-    bool haul = !dense && style >= kHaulStyle;  // every crate pulled out to the far end of a long corridor
-    if (haul) {
+    bool haul = !dense && (style == kHaulStyle || style == kFreeHaulStyle);  // every crate pulled out to the far end of a long corridor
+    bool alcoves = !dense && style == kAlcovesStyle;  // crates pulled out of the alcoves and spread over the far end
+    solver::Cells yard{};
+    if (alcoves) {
+        recipe = kStyleNames[style];
+        if (!makeAlcoves(rng, k, limit, floor, goals, yard)) return best;
+    } else if (haul) {
         recipe = kStyleNames[style];
         if (!makeHaul(rng, k, limit, true, attempt / 2 % 2 == 0, style == kFreeHaulStyle, floor, goals)) return best;
     } else if (dense) {
@@ -563,7 +587,10 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         Candidate c;
         c.attempt = attempt;
         c.recipe = recipe;
-        if (haul ? !haulPlay(rng, base, tb, limit, c.tiles, c.solution) : !reversePlay(rng, base, tb, pp, c.tiles, c.solution)) continue;
+        bool played = alcoves ? haulPlay(rng, base, tb, limit, c.tiles, c.solution, {alcoveReach(run), &yard})
+                      : haul  ? haulPlay(rng, base, tb, limit, c.tiles, c.solution)
+                              : reversePlay(rng, base, tb, pp, c.tiles, c.solution);
+        if (!played) continue;
         c.m = measure(c.tiles, c.solution);
         int lb = crateMatchingBound(c.tiles);
         c.lower = lb;

@@ -115,7 +115,8 @@ bool canTakeAnother(const Geometry& g, const solver::Cells& crate, const std::ve
 
 }  // namespace
 
-bool haulPlay(Rng& rng, const Grid& base, const Tables& tb, int limit, Grid& outTiles, std::string& sol) {
+bool haulPlay(Rng& rng, const Grid& base, const Tables& tb, int limit, Grid& outTiles, std::string& sol, const HaulSpread& spread) {
+    const double reach = spread.reach;
     const Geometry& g = tb.geo;
     solver::Cells crate{};
     for (int c : g.goals) crate[size_t(c)] = true;
@@ -144,14 +145,21 @@ bool haulPlay(Rng& rng, const Grid& base, const Tables& tb, int limit, Grid& out
             std::vector<int> ends;
             for (int s : r.settled)
                 if (s / NC != from && !g.goal[size_t(s / NC)]) ends.push_back(s);
+            if (spread.waitIn) {  // the waiting cells where the crate reaches one
+                std::vector<int> in;
+                for (int s : ends)
+                    if ((*spread.waitIn)[size_t(s / NC)]) in.push_back(s);
+                if (!in.empty()) ends = std::move(in);
+            }
             std::stable_sort(ends.begin(), ends.end(), [&](int a, int b) {
                 if (toGoal[size_t(a / NC)] != toGoal[size_t(b / NC)]) return toGoal[size_t(a / NC)] > toGoal[size_t(b / NC)];
                 return r.cost[size_t(a)] < r.cost[size_t(b)];
             });
             std::vector<int> picks;  // a few far cells, each with its cheapest end that leaves the way open
             std::vector<char> seen(size_t(NC), 0);
+            const size_t fewPicks = reach < 1 ? 16 : 4;
             for (int s : ends) {
-                if (picks.size() >= 4) break;
+                if (picks.size() >= fewPicks) break;
                 int b = s / NC;
                 if (seen[size_t(b)]) continue;
                 solver::Cells after = crate;
@@ -162,9 +170,10 @@ bool haulPlay(Rng& rng, const Grid& base, const Tables& tb, int limit, Grid& out
                 picks.push_back(s);
             }
             if (picks.empty() || toGoal[size_t(picks[0] / NC)] <= bestFar) continue;
-            // Among the furthest cells at random; a nearer one could stand in the way of the next.
+            // Among the furthest cells at random (a nearer one could stand in the way of the next),
+            // or among the far ones when the crates are to spread.
             size_t ties = 1;
-            while (ties < picks.size() && toGoal[size_t(picks[ties] / NC)] == toGoal[size_t(picks[0] / NC)]) ++ties;
+            while (ties < picks.size() && toGoal[size_t(picks[ties] / NC)] >= reach * toGoal[size_t(picks[0] / NC)]) ++ties;
             size_t pick = size_t(rng.range(0, int(ties) - 1));
             bestFar = toGoal[size_t(picks[0] / NC)], bestFrom = from, bestEnd = picks[pick];
             bestReach = std::move(r);
