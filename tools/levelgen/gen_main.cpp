@@ -249,22 +249,31 @@ bool makeHaul(Rng& rng, int k, int limit, bool crowded, bool bigStart, bool free
     return false;
 }
 
-// Corridors with alcoves: a draw with too few alcoves for the crates is drawn again. A limit of
-// 100 steps a crate and more asks for the long way round.
-// `yard` gets the board cells where the crates wait.
-bool makeAlcoves(Rng& rng, int k, int limit, Mask& floor, Mask& goals, solver::Cells& yard) {
-    Mask far;
-    for (int tries = 0; tries < 200; ++tries)
-        if (carveAlcoves(rng, k, limit >= 100 * k, floor, goals, far)) {
-            yard.fill(false);
-            for (int c = 0; c < N; ++c) yard[size_t(boardCell(c))] = far[size_t(c)];
-            return true;
-        }
-    return false;
-}
 // How far out the crates of an alcove level are spread over the yard: some runs queue them at
 // its far end, most spread them over it.
 double alcoveReach(int run) { return run % 4 == 0 ? 1.0 : 0.2 + 0.2 * (run % 4); }
+
+// Corridors with alcoves: a draw with too few alcoves for the crates is drawn again. A limit of
+// 70 steps a crate and more asks for the long way round.
+// `yard` gets the board cells where the crates wait. Many draws leave crates no way out of the
+// store, so a draw is taken only when a few backward plays get every crate out.
+bool makeAlcoves(Rng& rng, int k, int limit, Mask& floor, Mask& goals, solver::Cells& yard) {
+    Mask far;
+    for (int tries = 0, played = 0; tries < 200 && played < 6; ++tries) {
+        if (!carveAlcoves(rng, k, limit >= 70 * k, floor, goals, far)) continue;
+        ++played;
+        yard.fill(false);
+        for (int c = 0; c < N; ++c) yard[size_t(boardCell(c))] = far[size_t(c)];
+        Grid base = baseTiles(floor, goals);
+        Geometry geo(base);
+        Tables tb(geo);
+        Grid start;
+        std::string sol;
+        for (int run = 0; run < 8; ++run)
+            if (haulPlay(rng, base, tb, limit, start, sol, {alcoveReach(run), &yard})) return true;
+    }
+    return false;
+}
 
 bool makeShape(Rng& rng, int level, int attempt, int k, int limit, const Options& opt, Mask& floor, Mask& goals, std::string& recipe) {
     int want = floorWanted(k, limit);

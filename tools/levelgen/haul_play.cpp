@@ -145,30 +145,28 @@ bool haulPlay(Rng& rng, const Grid& base, const Tables& tb, int limit, Grid& out
             std::vector<int> ends;
             for (int s : r.settled)
                 if (s / NC != from && !g.goal[size_t(s / NC)]) ends.push_back(s);
-            if (spread.waitIn) {  // the waiting cells where the crate reaches one
-                std::vector<int> in;
-                for (int s : ends)
-                    if ((*spread.waitIn)[size_t(s / NC)]) in.push_back(s);
-                if (!in.empty()) ends = std::move(in);
-            }
             std::stable_sort(ends.begin(), ends.end(), [&](int a, int b) {
                 if (toGoal[size_t(a / NC)] != toGoal[size_t(b / NC)]) return toGoal[size_t(a / NC)] > toGoal[size_t(b / NC)];
                 return r.cost[size_t(a)] < r.cost[size_t(b)];
             });
             std::vector<int> picks;  // a few far cells, each with its cheapest end that leaves the way open
-            std::vector<char> seen(size_t(NC), 0);
             const size_t fewPicks = reach < 1 ? 16 : 4;
-            for (int s : ends) {
-                if (picks.size() >= fewPicks) break;
-                int b = s / NC;
-                if (seen[size_t(b)]) continue;
-                solver::Cells after = crate;
-                after[size_t(from)] = false;
-                after[size_t(b)] = true;
-                if (!rest.empty() && !canTakeAnother(g, after, rest, s % NC)) continue;
-                seen[size_t(b)] = 1;
-                picks.push_back(s);
-            }
+            auto pickAmong = [&](bool waitingOnly) {
+                std::vector<char> seen(size_t(NC), 0);
+                for (int s : ends) {
+                    if (picks.size() >= fewPicks) break;
+                    int b = s / NC;
+                    if (seen[size_t(b)] || (waitingOnly && !(*spread.waitIn)[size_t(b)])) continue;
+                    solver::Cells after = crate;
+                    after[size_t(from)] = false;
+                    after[size_t(b)] = true;
+                    if (!rest.empty() && !canTakeAnother(g, after, rest, s % NC)) continue;
+                    seen[size_t(b)] = 1;
+                    picks.push_back(s);
+                }
+            };
+            if (spread.waitIn) pickAmong(true);  // the waiting cells where the crate reaches one
+            if (picks.empty()) pickAmong(false);
             if (picks.empty() || toGoal[size_t(picks[0] / NC)] <= bestFar) continue;
             // Among the furthest cells at random (a nearer one could stand in the way of the next),
             // or among the far ones when the crates are to spread.
