@@ -1,5 +1,7 @@
 #include "platform/background.h"
 
+#include <deque>
+
 #include "platform/window_system.h"
 #include "platform/wnd.h"
 
@@ -41,6 +43,33 @@ void CWorkerThreads::WaitIdle() {
   m_idle.wait(lock, [this] { return m_running == 0; });
 }
 
+// ---- Answers held while a modal window runs ----
+
+namespace {
+int g_modalRuns = 0;
+std::deque<std::function<void()>> g_held;
+
+// Delivers the held answers in the order they came, until one of them opens a modal window again
+// (its close releases the rest).
+void ReleaseHeld() {
+  while (g_modalRuns == 0 && !g_held.empty()) {
+    const std::function<void()> delivery = std::move(g_held.front());
+    g_held.pop_front();
+    delivery();
+  }
+}
+}  // namespace
+
+CModalRun::CModalRun() { ++g_modalRuns; }
+
+CModalRun::~CModalRun() {
+  if (--g_modalRuns == 0 && !g_held.empty()) AfxGetWindowSystem().Post(ReleaseHeld);
+}
+
+bool CModalRun::Open() { return g_modalRuns > 0; }
+
+void CModalRun::Hold(std::function<void()> delivery) { g_held.push_back(std::move(delivery)); }
+
 // ---- The window's side ----
 
 UINT CWnd::StartTask(TaskWork work, UINT budgetMs) {
@@ -50,10 +79,15 @@ UINT CWnd::StartTask(TaskWork work, UINT budgetMs) {
   task->control = std::make_shared<CTaskControl>(CTaskControl::Clock::now() + std::chrono::milliseconds(budgetMs));
   const std::shared_ptr<CTaskControl> control = task->control;
   task->deliver = [this, id, control](std::unique_ptr<CTaskResult> result) {
-    // Cancelled (also by the window's end) before the answer came: nobody waits for it any more.
-    if (control->Cancelled()) return;
-    m_tasks.erase(id);
-    OnTaskDone(id, std::move(result));
+    auto answer = std::make_shared<std::unique_ptr<CTaskResult>>(std::move(result));  // a held answer is copied
+    auto arrive = [this, id, control, answer] {
+      // Cancelled (also by the window's end) before the answer came: nobody waits for it any more.
+      if (control->Cancelled()) return;
+      m_tasks.erase(id);
+      OnTaskDone(id, std::move(*answer));
+    };
+    if (CModalRun::Open()) CModalRun::Hold(std::move(arrive));
+    else arrive();
   };
   m_tasks[id] = control;
   AfxGetWindowSystem().RunTask(std::move(task));

@@ -49,6 +49,20 @@ struct CBackgroundTask {
   std::unique_ptr<CTaskResult> result;  // filled by the worker
 };
 
+// A modal window of the program runs while one of these lives (the message box, dialog and file
+// dialog runs make one). A task's answer that comes meanwhile is held, and arrives at the loop's next
+// turn after the last modal window closes: no answer opens a window over another, and the command
+// that opened the window finishes first (a level chosen in a dialog cancels the search it outdates).
+class CModalRun {
+ public:
+  CModalRun();
+  ~CModalRun();
+  CModalRun(const CModalRun&) = delete;
+  CModalRun& operator=(const CModalRun&) = delete;
+  static bool Open();
+  static void Hold(std::function<void()> delivery);
+};
+
 // Worker threads for a window system that has real ones: each task runs on a thread of its own, and
 // `post` hands its delivery to the user-interface thread. Cancels and joins every thread when destroyed.
 class CWorkerThreads {

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "platform/background.h"
 #include "platform/misc.h"
 #include "platform/window_system.h"
 
@@ -57,7 +58,10 @@ void DDV_MinMaxInt(CDataExchange* pDX, int value, int minValue, int maxValue) {
   pDX->Fail(pDX->m_lastControl);
 }
 
-int CDialog::DoModal() { return AfxGetWindowSystem().RunDialog(*this); }
+int CDialog::DoModal() {
+  const CModalRun modal;
+  return AfxGetWindowSystem().RunDialog(*this);
+}
 
 bool CDialog::OnInitDialog() {
   UpdateData(false);

@@ -1,5 +1,6 @@
 // The file dialogs and the message window of a file error: the parts of file access that need a
 // window system, kept apart so a program that only reads and writes files links none.
+#include "platform/background.h"
 #include "platform/file.h"
 #include "platform/misc.h"
 #include "platform/window_system.h"
@@ -31,4 +32,7 @@ CFileDialog::CFileDialog(bool openFileDialog, const char* defaultExtension, cons
       m_flags(flags),
       m_filters(ParseFileFilter(filter ? filter : "")) {}
 
-int CFileDialog::DoModal() { return AfxGetWindowSystem().RunFileDialog(*this); }
+int CFileDialog::DoModal() {
+  const CModalRun modal;
+  return AfxGetWindowSystem().RunFileDialog(*this);
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/app.h"
+#include "platform/background.h"
 #include "platform/resources.h"
 
 namespace {
@@ -15,7 +16,10 @@ std::string AppName() {
 }
 }  // namespace
 
-int AfxMessageBox(const std::string& text, UINT type) { return AfxGetWindowSystem().RunMessageBox(text, AppName(), type); }
+int AfxMessageBox(const std::string& text, UINT type) {
+  const CModalRun modal;
+  return AfxGetWindowSystem().RunMessageBox(text, AppName(), type);
+}
 int AfxMessageBox(UINT stringId, UINT type) { return AfxMessageBox(AfxLoadString(stringId), type); }
 
 namespace {

@@ -66,6 +66,8 @@ class CWindowSystem {
   virtual int RunDialog(CDialog& dialog) = 0;
   virtual int RunFileDialog(CFileDialog& dialog) = 0;
 
+  // Runs `work` on the user-interface thread at the loop's next turn, after what runs now.
+  virtual void Post(std::function<void()> work) = 0;
   // Runs a task's work off the user-interface thread, then its delivery on that thread, in the loop.
   virtual void RunTask(std::shared_ptr<CBackgroundTask> task) = 0;
   // The pointer over a window: busy (work going on, the window still takes input) or normal.

@@ -1,6 +1,7 @@
 #include "platform/wnd.h"
 
 #include "platform/app.h"
+#include "platform/background.h"
 #include "platform/doc.h"
 #include "platform/frame.h"
 #include "platform/misc.h"
@@ -40,6 +41,7 @@ bool CWnd::KillTimer(UINT id) {
 
 int CWnd::MessageBox(const std::string& text, const char* caption, UINT type) {
   if (!caption) return AfxMessageBox(text, type);
+  const CModalRun modal;
   return AfxGetWindowSystem().RunMessageBox(text, caption, type);
 }
 

@@ -81,6 +81,9 @@ void CHeadlessWindowSystem::Advance(UINT ms) {
   const std::uint64_t target = m_nowMs + ms;
   RunPendingTasks();
   DeliverFinishedTasks();
+  std::vector<std::function<void()>> posted;
+  posted.swap(m_posted);
+  for (const auto& work : posted) work();
   for (;;) {
     Timer* next = nullptr;
     for (Timer& t : m_timers)
@@ -272,6 +275,8 @@ void LimitTime(CTaskControl& control, bool outOfTime, UINT capMs) {
   else if (capMs > 0) control.SetDeadline(std::min(control.Deadline(), now + std::chrono::milliseconds(capMs)));
 }
 }  // namespace
+
+void CHeadlessWindowSystem::Post(std::function<void()> work) { m_posted.push_back(std::move(work)); }
 
 void CHeadlessWindowSystem::RunTask(std::shared_ptr<CBackgroundTask> task) {
   if (!threadedTasks) {

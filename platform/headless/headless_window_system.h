@@ -140,6 +140,7 @@ class CHeadlessWindowSystem : public CWindowSystem {
   int RunMessageBox(const std::string& text, const std::string& caption, UINT type) override;
   int RunDialog(CDialog& dialog) override;
   int RunFileDialog(CFileDialog& dialog) override;
+  void Post(std::function<void()> work) override;
   void RunTask(std::shared_ptr<CBackgroundTask> task) override;
   void SetBusyPointer(CWnd& wnd, bool busy) override;
   void Beep(UINT type) override;
@@ -169,6 +170,7 @@ class CHeadlessWindowSystem : public CWindowSystem {
   std::map<CWnd*, CRect> m_invalid;
   UINT m_mouseButtons = 0;  // MK_LBUTTON, MK_RBUTTON
   std::deque<std::shared_ptr<CBackgroundTask>> m_pendingTasks;
+  std::vector<std::function<void()>> m_posted;  // run at the next advance
   void DeliverFinishedTasks();
   std::mutex m_finishedMutex;
   std::vector<std::function<void()>> m_finished;  // deliveries the worker threads handed over

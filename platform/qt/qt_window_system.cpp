@@ -372,6 +372,12 @@ void CQtWindowSystem::StopTimer(UINT timerId) {
 
 // ---- Background work ----
 
+void CQtWindowSystem::Post(std::function<void()> work) {
+  // A queued call runs in the thread of its context object, the user-interface thread, when the
+  // loop (the innermost one running) next gets to it.
+  QMetaObject::invokeMethod(m_hooks.get(), std::move(work), Qt::QueuedConnection);
+}
+
 void CQtWindowSystem::RunTask(std::shared_ptr<CBackgroundTask> task) {
   if (!m_workers) {
     QObject* context = m_hooks.get();

@@ -40,6 +40,7 @@ class CQtWindowSystem : public CWindowSystem {
   int RunMessageBox(const std::string& text, const std::string& caption, UINT type) override;
   int RunDialog(CDialog& dialog) override;
   int RunFileDialog(CFileDialog& dialog) override;
+  void Post(std::function<void()> work) override;
   void RunTask(std::shared_ptr<CBackgroundTask> task) override;
   void SetBusyPointer(CWnd& wnd, bool busy) override;
   void Beep(UINT type) override;

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTest>
 #include <set>
 
@@ -90,6 +92,37 @@ TEST(SolverHelp, AKeyDuringTheSearchEndsItAndActsAtOnce) {
   RunLoop(500);
   EXPECT_EQ(view->m_hintMark.crate, -1);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no answer comes for a cancelled search";
+}
+
+// The search ends while the level dialog is open: its answer waits for the dialog, so nothing
+// opens over it, and comes once the dialog is closed.
+TEST(SolverHelp, AnAnswerWaitsForTheDialogOpenWhenItComes) {
+  RunningGame g;
+  CVekView* view = g.View();
+  StartMirroredLevel(g, 98);
+  QTest::keyClick(g.ViewWidget(), Qt::Key_I, Qt::AltModifier);
+  ASSERT_NE(view->m_hintTask, 0u);
+  bool dialogOpen = false, messageOver = true, answeredInside = true;
+  QTimer::singleShot(int(HINT_BUDGET_MS) + 800, [&] {  // the search's time is up by now
+    QWidget* top = QApplication::activeModalWidget();
+    dialogOpen = top != nullptr;
+    messageOver = qobject_cast<QMessageBox*>(top) != nullptr;
+    answeredInside = view->m_hintTask == 0;
+    // Close what is open, the dialog last, so a failure cannot hang the test.
+    for (int i = 0; i < 3 && QApplication::activeModalWidget(); ++i) QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
+  });
+  QTest::keyClick(g.ViewWidget(), Qt::Key_G, Qt::AltModifier);  // returns when the dialog closes
+  EXPECT_TRUE(dialogOpen);
+  EXPECT_FALSE(messageOver) << "the level dialog, nothing over it";
+  EXPECT_FALSE(answeredInside);
+  ModalScript answer;  // a mark, or a message about the position, which this closes
+  answer.Then(ModalScript::Kind::Message, [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); }).Start(3000);
+  QElapsedTimer clock;
+  clock.start();
+  while (view->m_hintTask != 0 && clock.elapsed() < 3000) RunLoop(50);
+  EXPECT_EQ(view->m_hintTask, 0u) << "the answer came after the dialog";
+  RunLoop(100);
+  EXPECT_TRUE(view->m_hintMark.crate >= 0 || answer.Done());
 }
 
 }  // namespace

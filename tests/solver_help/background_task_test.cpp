@@ -37,6 +37,16 @@ class BackgroundTask : public ::testing::Test {
   std::unique_ptr<Receiver> receiver = std::make_unique<Receiver>();
 };
 
+// Work that runs until it is told to stop, and says whether it was cancelled.
+TaskWork SpinUntilStopped(std::atomic<bool>& started, std::atomic<bool>& sawCancel) {
+  return [&started, &sawCancel](const CTaskControl& control) {
+    started = true;
+    while (!control.ShouldStop()) std::this_thread::yield();
+    sawCancel = control.Cancelled();
+    return std::make_unique<Number>(1);
+  };
+}
+
 TEST_F(BackgroundTask, RunsWhenTheClockAdvancesAndAnswersBeforeThatAdvancesTimers) {
   int runs = 0;
   std::vector<std::string> order;
@@ -99,12 +109,7 @@ TEST_F(BackgroundTask, CancellingStopsTheWorkAndDropsItsAnswer) {
   ws.threadedTasks = true;
   std::atomic<bool> started{false}, sawCancel{false};
   const UINT id = receiver->StartTask(
-      [&](const CTaskControl& control) {
-        started = true;
-        while (!control.ShouldStop()) std::this_thread::yield();
-        sawCancel = control.Cancelled();
-        return std::make_unique<Number>(1);
-      },
+      SpinUntilStopped(started, sawCancel),
       60000);
   while (!started) std::this_thread::yield();
   receiver->CancelTask(id);
@@ -119,17 +124,44 @@ TEST_F(BackgroundTask, AWindowThatGoesCancelsItsTasks) {
   ws.threadedTasks = true;
   std::atomic<bool> started{false}, sawCancel{false};
   receiver->StartTask(
-      [&](const CTaskControl& control) {
-        started = true;
-        while (!control.ShouldStop()) std::this_thread::yield();
-        sawCancel = control.Cancelled();
-        return std::make_unique<Number>(1);
-      },
+      SpinUntilStopped(started, sawCancel),
       60000);
   while (!started) std::this_thread::yield();
   receiver.reset();
   ws.WaitForTasks();
   EXPECT_TRUE(sawCancel);
+}
+
+// An answer that comes while a modal window is open waits for it to close, and then for the loop's
+// next turn, so the command that opened the window finishes first; what that command cancels never
+// arrives. Answers held together arrive in the order they came.
+TEST_F(BackgroundTask, AnAnswerWaitsUntilTheModalWindowsAreClosed) {
+  auto number = [](int v) { return [v](const CTaskControl&) { return std::make_unique<Number>(v); }; };
+  receiver->StartTask(number(1), 1000);
+  receiver->StartTask(number(2), 1000);
+  std::vector<int> seenInside;
+  ws.QueueAnswer(PressOk([&] {
+    ws.QueueAnswer(PressOk([&] {
+      ws.Advance(50);  // both tasks run and answer, one window above another
+      seenInside = receiver->values;
+    }));
+    receiver->MessageBox("inner", "test", MB_OK);
+    ws.Advance(50);
+    seenInside.push_back(int(receiver->values.size()));
+  }));
+  receiver->MessageBox("outer", "test", MB_OK);
+  EXPECT_EQ(seenInside, std::vector<int>{0}) << "nothing arrives while a window is open";
+  EXPECT_TRUE(receiver->values.empty()) << "nor before the command that opened it ends";
+  ws.Advance(0);
+  EXPECT_EQ(receiver->values, (std::vector<int>{1, 2}));
+
+  const UINT third = receiver->StartTask(number(3), 1000);
+  receiver->StartTask(number(4), 1000);
+  ws.QueueAnswer(PressOk([&] { ws.Advance(50); }));
+  receiver->MessageBox("window", "test", MB_OK);
+  receiver->CancelTask(third);  // as a level chosen in a dialog ends the search
+  ws.Advance(0);
+  EXPECT_EQ(receiver->values, (std::vector<int>{1, 2, 4}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The hint: searched in the background from the position on the board within the steps left, shown
 // as a mark on the window until the next step, or a message; any step, undo, level change or second
 // request ends the search.
+#include <algorithm>
 #include <optional>
 
 #include "board/catalogue.h"
@@ -12,6 +13,11 @@ namespace {
 
 // The man, a crate three pushes from its goal.
 const std::initializer_list<const char*> kCorridor = {"1111111", "1642231", "1111111"};
+
+// Built-in level 40: more than a moment's search when painted as a level of its own.
+const std::initializer_list<const char*> kLevel40 = {
+    "00000000111111", "11111111125221", "12222222233251", "12211111132231", "11211111111111", "01222222222221",
+    "01221111111221", "01112221111211", "00012442222410", "00012461112210", "00012221011110", "00011111000000"};
 
 std::uint32_t SurfacePixel(const CVekView& v, int x, int y) { return v.m_memBitmap.Pixels()->At(x, y); }
 
@@ -73,13 +79,10 @@ TEST(Hint, SaysWhenThePositionCannotBeSolvedWithinTheStepsLeft) {
 // level of its own, none is found; as the built-in level, whose solution passes its start, the hint
 // is there at once.
 TEST(Hint, SaysWhenNoneWasFoundWithinTheTimeUnlessTheLevelsSolutionLeadsTheWay) {
-  const std::initializer_list<const char*> level40 = {
-      "00000000111111", "11111111125221", "12222222233251", "12211111132231", "11211111111111", "01222222222221",
-      "01221111111221", "01112221111211", "00012442222410", "00012461112210", "00012221011110", "00011111000000"};
   {
     Bench b;
     b.ws.tasksOutOfTime = true;
-    b.StartLevel(level40, 590);
+    b.StartLevel(kLevel40, 590);
     b.ws.QueueAnswer(PressOk());
     b.Command(ID_HINT);
     b.Tick();
@@ -90,7 +93,7 @@ TEST(Hint, SaysWhenNoneWasFoundWithinTheTimeUnlessTheLevelsSolutionLeadsTheWay) 
   b.ws.tasksOutOfTime = true;
   b.ws.QueueAnswer(TypeAndOk(IDC_LEVEL_NUMBER, "40"));
   b.Command(ID_SELECT_LEVEL);
-  ASSERT_EQ(b.view().m_board, GridFromRows(level40));
+  ASSERT_EQ(b.view().m_board, GridFromRows(kLevel40));
   b.Command(ID_HINT);
   b.Tick();
   EXPECT_EQ(b.ws.modals.size(), 1u) << "only the level choice";
@@ -136,6 +139,31 @@ TEST(Hint, AnyStepUndoLevelChangeOrSecondRequestCancelsTheSearch) {
     EXPECT_EQ(b.view().m_hintMark.crate, -1);
     // Only the windows the input itself opened.
     for (const ModalRecord& m : b.ws.modals) EXPECT_NE(m.caption, "提示");
+  }
+}
+
+// The answer comes while the level dialog is open: it waits for the dialog. A level chosen there
+// ends the search, so nothing is said of the position left; a dialog cancelled lets it through,
+// alone on the screen.
+TEST(Hint, AnAnswerThatComesWhileADialogIsOpenWaitsForIt) {
+  for (bool choose : {true, false}) {
+    SCOPED_TRACE(choose ? "a level chosen" : "the dialog cancelled");
+    Bench b;
+    b.StartLevel(kLevel40, 300);
+    b.ws.tasksOutOfTime = true;  // the answer is a message
+    b.Key('I', MOD_ALT);
+    auto whileOpen = [&b] { b.Tick(); };
+    b.ws.QueueAnswer(choose ? TypeAndOk(IDC_LEVEL_NUMBER, "3", whileOpen) : DialogCancel(whileOpen));
+    int windowsOpen = 0;
+    if (!choose) b.ws.QueueAnswer(PressOk([&] { windowsOpen = b.ws.modalDepth; }));
+    b.Key('G', MOD_ALT);
+    b.Tick();
+    EXPECT_EQ(b.ws.PendingAnswers(), 0u);
+    const bool told = std::any_of(b.ws.modals.begin(), b.ws.modals.end(), [](const ModalRecord& m) { return m.caption == "提示"; });
+    EXPECT_EQ(told, !choose);
+    if (!choose) EXPECT_EQ(windowsOpen, 1) << "the answer opens over no other window";
+    if (choose) EXPECT_EQ(g_levelIndex, 2);
+    else EXPECT_EQ(b.view().m_board, GridFromRows(kLevel40));
   }
 }
 

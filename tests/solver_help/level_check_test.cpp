@@ -92,6 +92,15 @@ TEST(CheckLevel, SearchesInTheBackgroundAndAPaintedCellOrLeavingTheEditorCancels
 }
 
 // A canvas proven to need 3 steps, saved with a limit: below 3 warns before anything is written.
+// The level of three pushes painted in the editor and checked: its shortest, 3, is proven.
+void CheckThreePushesInTheEditor(Bench& b) {
+  b.StartLevel(kThreePushes, 100);
+  b.Command(ID_EDIT_LEVEL);
+  b.ws.QueueAnswer(PressOk());
+  b.Command(ID_CHECK_LEVEL);
+  b.Tick();
+}
+
 TEST(CheckLevel, SavingWithALimitBelowTheProvenShortestWarnsFirst) {
   const struct {
     const char* limit;
@@ -107,11 +116,7 @@ TEST(CheckLevel, SavingWithALimitBelowTheProvenShortestWarnsFirst) {
     SCOPED_TRACE(std::string("limit ") + c.limit + (c.answer == IDOK ? ", saved anyway" : ", not saved"));
     TempFolder folder;
     Bench b;
-    b.StartLevel(kThreePushes, 100);
-    b.Command(ID_EDIT_LEVEL);
-    b.ws.QueueAnswer(PressOk());
-    b.Command(ID_CHECK_LEVEL);
-    b.Tick();
+    CheckThreePushesInTheEditor(b);
     b.ws.QueueAnswer(ChooseFile(folder / "set.vek"));
     b.ws.QueueAnswer(TypeAndOk(IDC_MAX_STEPS, c.limit));
     if (c.warned) b.ws.QueueAnswer(c.answer == IDOK ? PressOk() : PressCancel());
@@ -128,11 +133,7 @@ TEST(CheckLevel, SavingWithALimitBelowTheProvenShortestWarnsFirst) {
 TEST(CheckLevel, APaintedCellAfterTheCheckDropsItsWarning) {
   TempFolder folder;
   Bench b;
-  b.StartLevel(kThreePushes, 100);
-  b.Command(ID_EDIT_LEVEL);
-  b.ws.QueueAnswer(PressOk());
-  b.Command(ID_CHECK_LEVEL);
-  b.Tick();
+  CheckThreePushesInTheEditor(b);
   b.Keys({VK_BACK});  // cell (0, 0): wall to outside
   b.ws.QueueAnswer(ChooseFile(folder / "set.vek"));
   b.ws.QueueAnswer(TypeAndOk(IDC_MAX_STEPS, "2"));

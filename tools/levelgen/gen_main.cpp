@@ -46,11 +46,13 @@ struct Options {
     bool warehouse = false;         // every ordinary layout a warehouse of walled rooms and aisles
     int maxPillars = -1;            // layouts with more pillars standing free are drawn again
     int finalOrders = 0;            // the candidate taken must also hold out against this many random orders
+    size_t finalShorten = 0;        // and its shortest play, searched this many nodes per judge weight, stay at 0.35 of the limit
     double slackAbove = 1.0;        // backward-play levels whose best solution passes this share of the limit score lower
     std::vector<Player> players = {Player{}};  // the greedy filters' players (default: the nearest score alone)
     double floorAlike = 0;          // reachable floors differing in less than this share count as alike
     double ratioMax = 1.0;          // candidates whose shortest solution passes this share of the limit are refused
     bool refuseShort = false;       // and those under 0.35 of it, instead of taking them last
+    bool screenPlays = false;       // every backward play of a layout faces the filter's players before the best few are judged
     bool shorten = false;           // backward-play candidates are judged by the shortest solution found
     size_t shortenOnly = 0;         // keep the chosen levels, search this many nodes per weight for shorter solutions
     std::vector<int> shortenWeights = {3, 2};  // the weights of those searches, in order, each under the best so far
@@ -75,6 +77,7 @@ struct Candidate {
     Metrics m;
     int attempt = 0;
     std::string recipe;
+    std::string refusal;  // why a candidate was refused, for --verbose
 };
 
 // The figures line gives the greedy meter's count up to this many expanded states.
@@ -608,6 +611,11 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}, levelTable).empty();
         found.push_back(c);
     }
+    // Most plays of a layout leave crates a narrow beam pushes home; with --screen-plays the
+    // players try each under first in and last in, so the few judged below are ones they miss.
+    if (opt.screenPlays && opt.greedyMin > 0)
+        for (Candidate& c : found)
+            if (c.ok && !greedyFeller(c.tiles, opt.players, opt.greedyMin, 0).empty()) c.ok = false;
     std::sort(found.begin(), found.end(), better);
     // Look for shorter solutions of the most promising few; judge them by what is found.
     for (size_t i = 0; i < found.size() && i < 3; ++i) {
@@ -625,8 +633,13 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         if (lbr.solved && int(lbr.solution.size()) == int(c.solution.size())) c.exact = true;
         c.score = scoreOf(level, c.m, int(c.solution.size()), limit, crateMatchingBound(c.tiles)) +
                   (dense ? 30.0 : 120.0) * c.lower / std::max<int>(1, int(c.solution.size())) - slackPenalty(opt, int(c.solution.size()), limit);
-        c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}, levelTable).empty() && !greedyRefuses(c.tiles, opt);
-        if (opt.refuseShort && shortest < 0.35 * limit) c.ok = false;
+        c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}, levelTable).empty();
+        if (!c.ok) c.refusal = "rules";
+        if (c.ok && opt.refuseShort && shortest < 0.35 * limit) c.ok = false, c.refusal = "short play " + std::to_string(shortest);
+        if (c.ok && opt.greedyMin > 0) {
+            c.refusal = greedyFeller(c.tiles, opt.players, opt.greedyMin, opt.randomOrders);  // who walks through
+            c.ok = c.refusal.empty();
+        }
         if (better(c, best)) best = c;
     }
     return best;
@@ -634,26 +647,42 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
 
 // The best acceptable candidate that also holds out against the greedy player under
 // `--final-orders` random orders of ties: the filter's few orders let through levels that a rare
-// order walks through. Candidates are tried in order, a thread's worth at a time.
+// order walks through. With `--final-shorten` its limit must also stay felt under a harder search
+// than the one that judged it (the quick search misses short plays of many crates); the shortest
+// play that keeps the rules is then stored. Candidates are tried in order, a thread's worth at a time.
 template <class Alike>
-const Candidate* firstHoldingOut(const std::vector<Candidate>& cs, const Alike& alike, const Options& opt) {
+bool firstHoldingOut(int level, const std::vector<Candidate>& cs, const Alike& alike, const Options& opt, Candidate& pick) {
     std::vector<const Candidate*> fit;
     for (auto& c : cs)
         if (c.ok && !alike(c)) fit.push_back(&c);
+    int limit = levelTable.limits[level - 1];
     for (size_t from = 0; from < fit.size(); from += size_t(opt.threads)) {
         size_t to = std::min(fit.size(), from + size_t(opt.threads));
         std::vector<char> holds(to - from, 0);
+        std::vector<Candidate> checked(to - from);
+        std::vector<int> shortest(to - from, 0);
         std::vector<std::thread> pool;
         size_t states = std::max<size_t>(opt.greedyMin, 1);
         for (size_t i = from; i < to; ++i)
             pool.emplace_back([&, i] {
-                holds[i - from] = greedyHoldOut(fit[i]->tiles, opt.players, states, opt.finalOrders);
+                Candidate& c = checked[i - from];
+                c = *fit[i];
+                bool ok = opt.finalOrders == 0 || greedyHoldOut(c.tiles, opt.players, states, opt.finalOrders);
+                if (ok && opt.finalShorten > 0) {
+                    shortest[i - from] = shortenSolution(level, limit, c, 200'000, opt.finalShorten, opt.judgeWeights, opt.shortenPlayers);
+                    ok = shortest[i - from] >= 0.35 * limit;
+                }
+                holds[i - from] = ok;
             });
         for (auto& t : pool) t.join();
-        for (size_t i = from; i < to; ++i)
-            if (holds[i - from]) return fit[i];
+        for (size_t i = from; i < to; ++i) {
+            if (opt.verbose)
+                std::fprintf(stderr, "  final check attempt %d: %s, shortest play %d\n", fit[i]->attempt, holds[i - from] ? "holds" : "refused",
+                             shortest[i - from]);
+            if (holds[i - from]) { pick = checked[i - from]; return true; }
+        }
     }
-    return nullptr;
+    return false;
 }
 
 std::string figureOf(size_t states) { return states > kGreedyFigureCap ? std::to_string(kGreedyFigureCap) + "+" : std::to_string(states); }
@@ -821,6 +850,7 @@ int main(int argc, char** argv) {
         else if (a == "--max-pillars") opt.maxPillars = std::atoi(val().c_str());
         else if (a == "--slack") opt.slackAbove = std::atof(val().c_str());
         else if (a == "--final-orders") opt.finalOrders = std::max(0, std::atoi(val().c_str()));
+        else if (a == "--final-shorten") opt.finalShorten = size_t(std::atof(val().c_str()) * 1e6);
         else if (a == "--random-orders") opt.randomOrders = std::max(1, std::atoi(val().c_str()));
         else if (a == "--greedy-min") opt.greedyMin = size_t(std::max(0, std::atoi(val().c_str())));
         else if (a == "--free-hauls") opt.freeHauls = std::max(0, std::atoi(val().c_str()));
@@ -837,6 +867,7 @@ int main(int argc, char** argv) {
         else if (a == "--floor-alike") opt.floorAlike = std::atof(val().c_str()) / 100;
         else if (a == "--ratio-max") opt.ratioMax = std::atof(val().c_str());
         else if (a == "--refuse-short") opt.refuseShort = true;
+        else if (a == "--screen-plays") opt.screenPlays = true;
         else if (a == "--shorten") opt.shorten = true;
         else if (a == "--shorten-only") opt.shortenOnly = size_t(std::atof(val().c_str()) * 1e6);
         else if (a == "--shorten-weights") opt.shortenWeights = weightList(val());  // e.g. 10,5,3,2
@@ -975,11 +1006,13 @@ int main(int argc, char** argv) {
         std::sort(cs.begin(), cs.end(), better);
         if (opt.verbose)
             for (size_t i = 0; i < std::min<size_t>(cs.size(), 40); ++i)
-                std::fprintf(stderr, "  candidate attempt %d: %s, %zu steps, score %.1f, like level %d\n", cs[i].attempt,
-                             cs[i].ok ? "ok" : "rejected", cs[i].solution.size(), cs[i].score, cs[i].ok ? alike(cs[i]) : 0);
+                std::fprintf(stderr, "  candidate attempt %d: %s, %zu steps, score %.1f, like level %d %s\n", cs[i].attempt,
+                             cs[i].ok ? "ok" : "rejected", cs[i].solution.size(), cs[i].score, cs[i].ok ? alike(cs[i]) : 0,
+                             cs[i].refusal.c_str());
         const Candidate* pick = nullptr;
-        if (opt.finalOrders > 0) {
-            pick = firstHoldingOut(cs, alike, opt);
+        Candidate finalPick;
+        if (opt.finalOrders > 0 || opt.finalShorten > 0) {
+            if (firstHoldingOut(lv, cs, alike, opt, finalPick)) pick = &finalPick;
         } else {
             for (auto& c : cs)
                 if (c.ok && !alike(c)) { pick = &c; break; }

@@ -18,13 +18,17 @@ size_t greedyLeast(const Grid& tiles, const Player& player, size_t cap, int rand
     return e;
 }
 
-bool greedyHoldOut(const Grid& tiles, const std::vector<Player>& players, size_t states, int randomOrders, int firstOrder) {
+std::string greedyFeller(const Grid& tiles, const std::vector<Player>& players, size_t states, int randomOrders, int firstOrder) {
     for (const Player& p : players) {
-        if (greedyPlay(tiles, p, Ties::FirstIn, states) <= states || greedyPlay(tiles, p, Ties::LastIn, states) <= states) return false;
+        if (greedyPlay(tiles, p, Ties::FirstIn, states) <= states || greedyPlay(tiles, p, Ties::LastIn, states) <= states) return playerName(p);
         for (int r = firstOrder; r < firstOrder + randomOrders; ++r)
-            if (greedyPlay(tiles, p, Ties::Random, states, r) <= states) return false;
+            if (greedyPlay(tiles, p, Ties::Random, states, r) <= states) return playerName(p);
     }
-    return true;
+    return "";
+}
+
+bool greedyHoldOut(const Grid& tiles, const std::vector<Player>& players, size_t states, int randomOrders, int firstOrder) {
+    return greedyFeller(tiles, players, states, randomOrders, firstOrder).empty();
 }
 
 std::vector<Player> allPlayers() {

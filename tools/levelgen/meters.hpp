@@ -23,6 +23,8 @@ size_t greedyLeast(const Grid& tiles, const Player& player, size_t cap, int rand
 // Whether every player needs more than `states` under first in, last in and each random order
 // from `firstOrder` on; stops at the first that gets through.
 bool greedyHoldOut(const Grid& tiles, const std::vector<Player>& players, size_t states, int randomOrders, int firstOrder = 0);
+// The first of `players` that gets through within `states` under one of those orders, or empty.
+std::string greedyFeller(const Grid& tiles, const std::vector<Player>& players, size_t states, int randomOrders, int firstOrder = 0);
 // The players an auditor tries: both scores of the figures lines, the goals and walk scores,
 // depth-first players and narrow beams.
 std::vector<Player> allPlayers();
