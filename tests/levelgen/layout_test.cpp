@@ -105,7 +105,7 @@ TEST(LevelLayouts, AlcoveGoalsAreDeadEndsOneCellWide) {
             Rng rng(seed);
             Mask floor, goals, yard;
             std::vector<Alcove> alcoves;
-            if (!carveAlcoves(rng, k, false, floor, goals, yard, &alcoves)) continue;
+            if (!carveAlcoves(rng, k, floor, goals, yard, &alcoves)) continue;
             ++drawn;
             SCOPED_TRACE("seed " + std::to_string(seed));
             EXPECT_EQ(countCells(goals), k);
@@ -147,10 +147,12 @@ TEST(LevelLayouts, AlcoveLevelsOfNineToThirteenCratesArePlayable) {
     for (int k : {9, 10, 13}) {
         SCOPED_TRACE(std::to_string(k) + " crates");
         int played = 0;
-        for (uint64_t seed = 1; seed <= 40 && played == 0; ++seed) {
+        for (uint64_t seed = 1; seed <= 12 && played == 0; ++seed) {
             Rng rng(seed);
             Mask floor, goals, yard;
-            if (!carveAlcoves(rng, k, false, floor, goals, yard)) continue;
+            bool carved = false;
+            for (int tries = 0; tries < 200 && !carved; ++tries) carved = carveAlcoves(rng, k, floor, goals, yard);
+            if (!carved) continue;
             Grid base = wrapWalls(floor);
             solver::Cells waitIn{};
             for (int c = 0; c < N; ++c) {
@@ -162,7 +164,8 @@ TEST(LevelLayouts, AlcoveLevelsOfNineToThirteenCratesArePlayable) {
             for (int run = 0; run < 40 && played == 0; ++run) {
                 Grid start;
                 std::string sol;
-                if (!haulPlay(rng, base, tb, 1000, start, sol, {0.4, &waitIn})) continue;
+                const double reach = run % 4 == 0 ? 1.0 : 0.2 + 0.2 * (run % 4);  // as the generator spreads them
+                if (!haulPlay(rng, base, tb, 1000, start, sol, {reach, &waitIn})) continue;
                 int crates = 0;
                 for (TileCode t : start) crates += t == TILE_CRATE;
                 EXPECT_EQ(crates, k) << "every crate starts off the goals";

@@ -59,104 +59,12 @@ int drawDepth(Rng& rng, int k) {
     return k >= 12 ? (r < 0.3 ? 2 : 3) : r < 0.15 ? 1 : r < 0.45 ? 2 : 3;
 }
 
-// The long way: one corridor winding from the room where the crates wait to a dead end, a bay
-// at every corner to turn the crates in, and past every corner an alcove straight on from the run
-// that comes into it. The goals fill the alcoves furthest along first.
-bool carveLongWay(Rng& rng, int k, Mask& floor, Mask& goals, Mask& yard, std::vector<Alcove>* carved) {
-    std::vector<int> cells = cellsAlong(rng.chance(0.5) ? freeSnake(rng) : spiral(rng));
-    cells = stretch(rng, cells, rng.range(24, 34));
-    if (rng.chance(0.5)) std::reverse(cells.begin(), cells.end());
-    std::array<int, N> order;
-    if (!carveCorridor(cells, true, floor, order)) {
-        std::reverse(cells.begin(), cells.end());
-        if (!carveCorridor(cells, true, floor, order)) return false;
-    }
-    // The room, 4 x 5 or 5 x 5, touches only the corridor's first cells, in the middle of a side.
-    const int len = int(cells.size()), across = k >= 12 ? 5 : 4;
-    bool placed = false;
-    for (int tries = 0; tries < 100 && !placed; ++tries) {
-        bool tall = rng.chance(0.5);
-        int w = tall ? across : 5, h = tall ? 5 : across;
-        int x = cells.front() % W, y = cells.front() / W;
-        int rx = x - rng.range(-1, w), ry = y - rng.range(-1, h);
-        if (rx < kX0 || ry < kY0 || rx + w - 1 > kX1 || ry + h - 1 > kY1) continue;
-        bool clash = false, touch = false;
-        for (int j = -1; j <= h && !clash; ++j)
-            for (int i = -1; i <= w && !clash; ++i) {
-                bool outX = i < 0 || i == w, outY = j < 0 || j == h;
-                int c = (ry + j) * W + rx + i;
-                if ((outX && outY) || !floor[size_t(c)]) continue;  // corners don't join
-                if (order[size_t(c)] > 2) clash = true;
-                if (outX || outY) clash = clash || !(outX ? j >= 1 && j <= h - 2 : i >= 1 && i <= w - 2);
-                touch = true;
-            }
-        if (clash || !touch) continue;
-        // The crates wait in the room off the cells by the door, so the man gets past them.
-        for (int j = 0; j < h; ++j)
-            for (int i = 0; i < w; ++i) {
-                int c = (ry + j) * W + rx + i;
-                bool byDoor = false;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) byDoor = byDoor || (floor[size_t(c + dy * W + dx)] && order[size_t(c + dy * W + dx)] >= 0);
-                yard[size_t(c)] = !byDoor;
-            }
-        for (int j = 0; j < h; ++j)
-            for (int i = 0; i < w; ++i) floor[size_t((ry + j) * W + rx + i)] = true;
-        placed = true;
-    }
-    if (!placed) return false;
-    // The alcoves past the corners and past the corridor's end, furthest along first.
-    std::vector<Alcove> alcoves;
-    auto dig = [&](int from, int step) {
-        int depth = alcoveRoom(floor, from, step, rng.range(2, 3));
-        if (depth == 0) return;
-        Alcove a{{}, step};
-        for (int i = 1; i <= depth; ++i) {
-            a.cells.push_back(from + i * step);
-            floor[size_t(a.cells.back())] = true;
-        }
-        alcoves.push_back(a);
-    };
-    dig(cells[size_t(len - 1)], cells[size_t(len - 1)] - cells[size_t(len - 2)]);
-    for (int i = len - 2; i > 2; --i) {
-        int in = cells[size_t(i)] - cells[size_t(i - 1)];
-        if (in != cells[size_t(i + 1)] - cells[size_t(i)]) dig(cells[size_t(i)], in);
-    }
-    // Alcoves off the side of a straight run, each with a bay of two cells across from it on the
-    // room's side: the man comes round the crate through the bay to push it in.
-    auto freeAround = [&](int c, int a, int b) {  // c open to be carved, touching only a and b
-        if (!innerCell(c) || floor[size_t(c)]) return false;
-        for (int d : kDirs)
-            if (c + d != a && c + d != b && floor[size_t(c + d)]) return false;
-        return true;
-    };
-    for (int i = len - 4; i > 3; --i) {
-        int m = cells[size_t(i)], d = m - cells[size_t(i - 1)];
-        if (d != cells[size_t(i + 1)] - m || d != cells[size_t(i - 1)] - cells[size_t(i - 2)] || !rng.chance(0.7)) continue;
-        int side = std::abs(d) == 1 ? W : 1;
-        if (rng.chance(0.5)) side = -side;
-        int b1 = m - side, b2 = m - d - side;
-        if (!freeAround(b1, m, b2) || !freeAround(b2, m - d, b1) || alcoveRoom(floor, m, side, 1) == 0) continue;
-        floor[size_t(b1)] = floor[size_t(b2)] = true;
-        size_t before = alcoves.size();
-        dig(m, side);
-        if (alcoves.size() == before) floor[size_t(b1)] = floor[size_t(b2)] = false;
-        else i -= 2;  // a tooth of wall before the next
-    }
-    int need = k;
-    for (const Alcove& a : alcoves)
-        for (auto c = a.cells.rbegin(); c != a.cells.rend() && need > 0; ++c, --need) goals[size_t(*c)] = true;
-    if (carved) *carved = alcoves;
-    return need == 0;
-}
-
 }  // namespace
 
-bool carveAlcoves(Rng& rng, int k, bool longWay, Mask& floor, Mask& goals, Mask& yard, std::vector<Alcove>* carved) {
+bool carveAlcoves(Rng& rng, int k, Mask& floor, Mask& goals, Mask& yard, std::vector<Alcove>* carved) {
     floor.fill(false);
     goals.fill(false);
     yard.fill(false);
-    if (longWay) return carveLongWay(rng, k, floor, goals, yard, carved);
     // Many crates want the long store half of corridors along the rows.
     const bool down = rng.chance(0.4) && k < 12;
     const int maxAlong = down ? kY1 - kY0 + 1 : kX1 - kX0 + 1, maxAcross = down ? kX1 - kX0 + 1 : kY1 - kY0 + 1;

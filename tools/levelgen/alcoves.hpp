@@ -23,6 +23,6 @@ struct Alcove {
 // filled from its dead end, the alcoves taken from the store's end of the warehouse; `yard` the
 // cells of the far half where the crates wait. `alcoves` (if given) gets every alcove carved. False for a draw
 // with too few alcove cells.
-bool carveAlcoves(Rng& rng, int k, bool longWay, Mask& floor, Mask& goals, Mask& yard, std::vector<Alcove>* alcoves = nullptr);
+bool carveAlcoves(Rng& rng, int k, Mask& floor, Mask& goals, Mask& yard, std::vector<Alcove>* alcoves = nullptr);
 
 }  // namespace vekgen

@@ -256,14 +256,13 @@ bool makeHaul(Rng& rng, int k, int limit, bool crowded, bool bigStart, bool free
 // its far end, most spread them over it.
 double alcoveReach(int run) { return run % 4 == 0 ? 1.0 : 0.2 + 0.2 * (run % 4); }
 
-// Corridors with alcoves: a draw with too few alcoves for the crates is drawn again. A limit of
-// 70 steps a crate and more asks for the long way round.
+// Corridors with alcoves: a draw with too few alcoves for the crates is drawn again.
 // `yard` gets the board cells where the crates wait. Many draws leave crates no way out of the
 // store, so a draw is taken only when a few backward plays get every crate out.
 bool makeAlcoves(Rng& rng, int k, int limit, Mask& floor, Mask& goals, solver::Cells& yard) {
     Mask far;
     for (int tries = 0, played = 0; tries < 200 && played < 6; ++tries) {
-        if (!carveAlcoves(rng, k, limit >= 70 * k, floor, goals, far)) continue;
+        if (!carveAlcoves(rng, k, floor, goals, far)) continue;
         ++played;
         yard.fill(false);
         for (int c = 0; c < N; ++c) yard[size_t(boardCell(c))] = far[size_t(c)];

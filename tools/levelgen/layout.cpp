@@ -439,7 +439,7 @@ bool carve(Rng& rng, int style, int x0, int y0, int bw, int bh, int target, doub
     return n >= std::max(9, target * 6 / 10) && n <= target * 15 / 10 + 4;
 }
 
-// The haul corridors' pieces (declared in layout.hpp: corridors with alcoves draw on them too).
+namespace {
 
 // The cells of a polyline through `waypoints`, each pair on one row or column.
 std::vector<int> cellsAlong(const std::vector<int>& waypoints) {
@@ -615,6 +615,8 @@ std::vector<int> stretch(Rng& rng, const std::vector<int>& cells, int want) {
     int from = rng.range(0, int(cells.size()) - n);
     return {cells.begin() + from, cells.begin() + from + n};
 }
+
+}  // namespace
 
 bool carveHaul(Rng& rng, int k, int corridor, bool crowded, bool bigStart, Mask& floor, Mask& goals) {
     floor.fill(false);

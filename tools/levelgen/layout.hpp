@@ -5,7 +5,6 @@
 #include "board.hpp"
 
 #include <cstdint>
-#include <vector>
 
 namespace vekgen {
 
@@ -63,19 +62,6 @@ bool carveHaul(Rng& rng, int k, int corridor, bool crowded, bool bigStart, Mask&
 // The same with a corridor of a freer shape: a snake whose runs turn where they like, or a
 // spiral; a corridor that touches itself is refused.
 bool carveFreeHaul(Rng& rng, int k, int corridor, bool crowded, bool bigStart, Mask& floor, Mask& goals);
-
-// The pieces of a haul's corridor. The cells of a polyline through `waypoints`, each pair on one
-// row or column;
-std::vector<int> cellsAlong(const std::vector<int>& waypoints);
-// the corridor along `cells` with a 2x2 bay on the outer side of every corner (false when a bay
-// falls off the board, or with `noShortcuts` when the corridor touches itself); `order` numbers
-// the cells along the way;
-bool carveCorridor(const std::vector<int>& cells, bool noShortcuts, Mask& floor, std::array<int, N>& order);
-// the waypoints of a snake of three or four free runs, and of a spiral inwards;
-std::vector<int> freeSnake(Rng& rng);
-std::vector<int> spiral(Rng& rng);
-// about `want` cells of `cells`, from a random place along them.
-std::vector<int> stretch(Rng& rng, const std::vector<int>& cells, int want);
 
 // A dense store: lines of goal cells in pairs with lanes, beside an open yard. `plans` 1: the
 // side store alone; up to 4: also a centre store, two stores in opposite corners, a store along
