@@ -7,6 +7,7 @@
 #include "haul_play.hpp"
 #include "layout.hpp"
 #include "meters.hpp"
+#include "room_chain.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -46,6 +47,8 @@ struct Options {
     bool warehouse = false;         // every ordinary layout a warehouse of walled rooms and aisles
     int maxPillars = -1;            // layouts with more pillars standing free are drawn again
     int finalOrders = 0;            // the candidate taken must also hold out against this many random orders
+    bool farPlay = false;           // every other backward play of an ordinary layout takes each crate as far as it goes
+    bool cutLoops = false;          // solutions lose their round trips before the searches for shorter ones
     size_t finalShorten = 0;        // and its shortest play, searched this many nodes per judge weight, stay at 0.35 of the limit
     double slackAbove = 1.0;        // backward-play levels whose best solution passes this share of the limit score lower
     std::vector<Player> players = {Player{}};  // the greedy filters' players (default: the nearest score alone)
@@ -58,6 +61,7 @@ struct Options {
     std::vector<int> shortenWeights = {3, 2};  // the weights of those searches, in order, each under the best so far
     std::vector<Player> shortenPlayers = {Player{Score::Nearest}, Player{Score::Matching}};  // the greedy players of --shorten(-only)
     std::vector<int> judgeWeights = {3};       // the weights --shorten judges candidates with (high ones find short plays of many crates)
+    size_t judgeNodes = 300'000;               // the nodes of each of those searches
     std::string keptRecipe;         // the recipe the chosen levels were made by, for figures lines that name none
     bool recipes = false;           // the figures line names the recipe
     int recipeCap = 0;              // at most this many levels of 61-100 from one recipe
@@ -90,10 +94,10 @@ bool greedyRefuses(const Grid& tiles, const Options& opt) {
     return !greedyHoldOut(tiles, opt.players, opt.greedyMin, opt.randomOrders);
 }
 
-const char* const kStyleNames[] = {"rooms", "hall", "blocks", "maze", "wings", "warehouse", "bay-aisle", "haul", "free-haul", "alcoves"};
-// Hauls as styles of the backward-play levels (the exact levels draw their hauls apart), and
-// corridors with alcoves (alcoves.hpp), which only backward play fills.
-constexpr int kHaulStyle = 7, kFreeHaulStyle = 8, kAlcovesStyle = 9;
+const char* const kStyleNames[] = {"rooms", "hall", "blocks", "maze", "wings", "warehouse", "bay-aisle", "haul", "free-haul", "room-chain", "alcoves"};
+// Hauls, room chains and corridors with alcoves as styles of the backward-play levels (the exact
+// levels draw their hauls apart).
+constexpr int kHaulStyle = 7, kFreeHaulStyle = 8, kRoomChainStyle = 9, kAlcovesStyle = 10;
 
 bool better(const Candidate& a, const Candidate& b) {
     if (a.ok != b.ok) return a.ok;
@@ -274,6 +278,13 @@ bool makeAlcoves(Rng& rng, int k, int limit, Mask& floor, Mask& goals, solver::C
         for (int run = 0; run < 8; ++run)
             if (haulPlay(rng, base, tb, limit, start, sol, {alcoveReach(run), &yard})) return true;
     }
+    return false;
+}
+
+// A chain of rooms with at most `maxSquare` of its floor in 2 x 2 squares.
+bool makeRoomChain(Rng& rng, int k, double maxSquare, RoomChain& chain) {
+    for (int tries = 0; tries < 200; ++tries)
+        if (carveRoomChain(rng, k, maxSquare, chain)) return true;
     return false;
 }
 
@@ -540,13 +551,14 @@ bool reversePlay(Rng& rng, const Grid& base, const Tables& tb, const PlayParams&
 // keeps the rules is stored; returns the length of the shortest play found at all, which may
 // leave a crate where it stands.
 int shortenSolution(int level, int limit, Candidate& c, size_t greedyStates, size_t nodes, const std::vector<int>& weights,
-                    const std::vector<Player>& players) {
+                    const std::vector<Player>& players, bool cutLoops) {
     int shortest = int(c.solution.size());
     auto offer = [&](const std::string& s) {
         if (s.empty() || s.size() >= c.solution.size()) return;
         shortest = std::min(shortest, int(s.size()));
         if (checkLevel({level, limit, s, true, c.tiles, {}}, levelTable).empty()) c.solution = s, c.m = measure(c.tiles, s);
     };
+    if (cutLoops) offer(withoutLoops(c.tiles, c.solution));  // first, so the searches below aim under it
     offer(greedyShortest(c.tiles, greedyStates, players));
     for (int w : weights) {
         SolveResult r = solve(c.tiles, nodes, int(c.solution.size()) - 1, w);
@@ -568,9 +580,15 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
     bool haul = !dense && (style == kHaulStyle || style == kFreeHaulStyle);  // every crate pulled out to the far end of a long corridor
     bool alcoves = !dense && style == kAlcovesStyle;  // crates pulled out of the alcoves and spread over the far end
     solver::Cells yard{};
+    bool roomChain = !dense && style == kRoomChainStyle;
+    RoomChain chain;
     if (alcoves) {
         recipe = kStyleNames[style];
         if (!makeAlcoves(rng, k, limit, floor, goals, yard)) return best;
+    } else if (roomChain) {
+        recipe = kStyleNames[style];
+        if (!makeRoomChain(rng, k, opt.maxSquare, chain)) return best;
+        floor = chain.floor, goals = chain.goals;
     } else if (haul) {
         recipe = kStyleNames[style];
         if (!makeHaul(rng, k, limit, true, attempt / 2 % 2 == 0, style == kFreeHaulStyle, floor, goals)) return best;
@@ -598,9 +616,13 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         Candidate c;
         c.attempt = attempt;
         c.recipe = recipe;
-        bool played = alcoves ? haulPlay(rng, base, tb, limit, c.tiles, c.solution, {alcoveReach(run), &yard})
-                      : haul  ? haulPlay(rng, base, tb, limit, c.tiles, c.solution)
-                              : reversePlay(rng, base, tb, pp, c.tiles, c.solution);
+        // Random pulls leave most crates near their goals, so a long limit is not felt; far play
+        // pulls each crate in turn to the furthest cell it reaches, the store emptied deep end last.
+        bool far = haul || (opt.farPlay && !dense && run % 2 == 1);
+        bool played = alcoves   ? haulPlay(rng, base, tb, limit, c.tiles, c.solution, {alcoveReach(run), &yard})
+                      : roomChain ? roomChainPlay(rng, chain, base, tb, limit, c.tiles, c.solution)
+                      : far       ? haulPlay(rng, base, tb, limit, c.tiles, c.solution)
+                                  : reversePlay(rng, base, tb, pp, c.tiles, c.solution);
         if (!played) continue;
         c.m = measure(c.tiles, c.solution);
         int lb = crateMatchingBound(c.tiles);
@@ -620,13 +642,23 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
     for (size_t i = 0; i < found.size() && i < 3; ++i) {
         Candidate& c = found[i];
         if (!c.ok) continue;
+        // The board does not change below, only its solution: a board a naive player walks through
+        // is refused before the costly searches for shorter plays.
+        if (opt.greedyMin > 0) {
+            c.refusal = greedyFeller(c.tiles, opt.players, opt.greedyMin, opt.randomOrders);  // who walks through
+            if (!c.refusal.empty()) {
+                c.ok = false;
+                if (better(c, best)) best = c;
+                continue;
+            }
+        }
         SolveResult r = solve(c.tiles, dense ? 200'000 : 400'000, int(c.solution.size()) - 1, 2);
         if (r.solved) {
             Metrics m = measure(c.tiles, r.solution);
             CatalogueLevel lv{level, limit, r.solution, true, c.tiles, {}};
             if (checkLevel(lv, levelTable).empty()) { c.solution = r.solution; c.m = m; }
         }
-        int shortest = opt.shorten ? shortenSolution(level, limit, c, 50'000, 300'000, opt.judgeWeights, opt.shortenPlayers) : int(c.solution.size());
+        int shortest = opt.shorten ? shortenSolution(level, limit, c, 50'000, opt.judgeNodes, opt.judgeWeights, opt.shortenPlayers, opt.cutLoops) : int(c.solution.size());
         SolveResult lbr = solve(c.tiles, 150'000, int(c.solution.size()), 1);
         c.lower = std::max(c.lower, lbr.solved ? int(lbr.solution.size()) : lbr.lowerBound);
         if (lbr.solved && int(lbr.solution.size()) == int(c.solution.size())) c.exact = true;
@@ -635,10 +667,6 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}, levelTable).empty();
         if (!c.ok) c.refusal = "rules";
         if (c.ok && opt.refuseShort && shortest < 0.35 * limit) c.ok = false, c.refusal = "short play " + std::to_string(shortest);
-        if (c.ok && opt.greedyMin > 0) {
-            c.refusal = greedyFeller(c.tiles, opt.players, opt.greedyMin, opt.randomOrders);  // who walks through
-            c.ok = c.refusal.empty();
-        }
         if (better(c, best)) best = c;
     }
     return best;
@@ -668,7 +696,7 @@ bool firstHoldingOut(int level, const std::vector<Candidate>& cs, const Alike& a
                 c = *fit[i];
                 bool ok = opt.finalOrders == 0 || greedyHoldOut(c.tiles, opt.players, states, opt.finalOrders);
                 if (ok && opt.finalShorten > 0) {
-                    shortest[i - from] = shortenSolution(level, limit, c, 200'000, opt.finalShorten, opt.judgeWeights, opt.shortenPlayers);
+                    shortest[i - from] = shortenSolution(level, limit, c, 200'000, opt.finalShorten, opt.judgeWeights, opt.shortenPlayers, opt.cutLoops);
                     ok = shortest[i - from] >= 0.35 * limit;
                 }
                 holds[i - from] = ok;
@@ -753,7 +781,7 @@ bool shortenKept(CatalogueText& cat, const Options& opt, const std::string& out)
                 if (size_t at = line.find(" lower-bound "); at != std::string::npos) c.lower = std::atoi(line.c_str() + at + 13);
             }
             size_t before = c.solution.size();
-            int shortest = shortenSolution(lv.number, lv.limit, c, 200'000, opt.shortenOnly, opt.shortenWeights, opt.shortenPlayers);
+            int shortest = shortenSolution(lv.number, lv.limit, c, 200'000, opt.shortenOnly, opt.shortenWeights, opt.shortenPlayers, opt.cutLoops);
             c.m = measure(c.tiles, c.solution);
             std::lock_guard<std::mutex> lock(mu);
             if (c.solution.size() < before) {
@@ -849,6 +877,8 @@ int main(int argc, char** argv) {
         else if (a == "--max-pillars") opt.maxPillars = std::atoi(val().c_str());
         else if (a == "--slack") opt.slackAbove = std::atof(val().c_str());
         else if (a == "--final-orders") opt.finalOrders = std::max(0, std::atoi(val().c_str()));
+        else if (a == "--far-play") opt.farPlay = true;
+        else if (a == "--cut-loops") opt.cutLoops = true;
         else if (a == "--final-shorten") opt.finalShorten = size_t(std::atof(val().c_str()) * 1e6);
         else if (a == "--random-orders") opt.randomOrders = std::max(1, std::atoi(val().c_str()));
         else if (a == "--greedy-min") opt.greedyMin = size_t(std::max(0, std::atoi(val().c_str())));
@@ -871,6 +901,7 @@ int main(int argc, char** argv) {
         else if (a == "--shorten-only") opt.shortenOnly = size_t(std::atof(val().c_str()) * 1e6);
         else if (a == "--shorten-weights") opt.shortenWeights = weightList(val());  // e.g. 10,5,3,2
         else if (a == "--judge-weights") opt.judgeWeights = weightList(val());      // e.g. 20,12,8,5,3
+        else if (a == "--judge-nodes") opt.judgeNodes = size_t(std::atof(val().c_str()) * 1e6);
         else if (a == "--kept-recipe") opt.keptRecipe = val();
         else if (a == "--recipes") opt.recipes = true;
         else if (a == "--recipe-cap") opt.recipeCap = std::atoi(val().c_str());
