@@ -2,46 +2,14 @@
 // searches behind a click.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-
-#include "board/catalogue.h"
-#include "platform/frame.h"
-#include "platform/headless/headless_window_system.h"
+#include "bench/headless_game.h"
 #include "play/paths.h"
-#include "play/vek_view.h"
-#include "play/resource_ids.h"
-#include "shell/vek_app.h"
 
 namespace {
 
-struct Game {
-  CHeadlessWindowSystem ws;
-  std::unique_ptr<CVekApp> app;
-
-  Game() {
-    AfxSetWindowSystem(&ws);
-    ws.onUnexpectedModal = [](const std::string& what) {
-      std::fprintf(stderr, "%s\n", what.c_str());
-      std::abort();
-    };
-    app = std::make_unique<CVekApp>();
-    app->m_pszAppName = "青梧方格";
-    if (!app->InitInstance()) std::abort();
-    LoadBuiltinLevel(0);
-    app->m_pMainWnd->ExecuteCommand(ID_FILE_NEW);
-  }
-  ~Game() {
-    app.reset();
-    AfxSetWindowSystem(nullptr);
-  }
-  CVekView& view() { return *static_cast<CVekView*>(app->m_pMainWnd->GetActiveView()); }
-};
-
 // The man walks left and right on level 1's start row; the history top is wound back so it never fills.
 void BM_PlayStep(benchmark::State& state) {
-  Game game;
+  HeadlessGame game;
   CVekView& view = game.view();
   UINT key = VK_LEFT;
   for (auto _ : state) {
@@ -55,7 +23,7 @@ void BM_PlayStep(benchmark::State& state) {
 BENCHMARK(BM_PlayStep);
 
 void BM_Tick(benchmark::State& state) {
-  Game game;
+  HeadlessGame game;
   CVekView& view = game.view();
   view.OnKeyDown(VK_LEFT, 1, 0);
   int n = 0;
@@ -67,7 +35,7 @@ void BM_Tick(benchmark::State& state) {
 BENCHMARK(BM_Tick);
 
 void BM_RedrawBoard(benchmark::State& state) {
-  Game game;
+  HeadlessGame game;
   CVekView& view = game.view();
   int n = 0;
   for (auto _ : state) {

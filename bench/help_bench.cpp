@@ -13,41 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "board/catalogue.h"
-#include "platform/frame.h"
-#include "platform/headless/headless_window_system.h"
+#include "bench/headless_game.h"
 #include "play/solver_adapter.h"
-#include "play/vek_view.h"
-#include "play/resource_ids.h"
-#include "shell/vek_app.h"
 #include "solver/geometry.h"
 #include "solver/solver.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
 
-struct Game {
-  CHeadlessWindowSystem ws;
-  std::unique_ptr<CVekApp> app;
-
-  explicit Game(int level, bool threaded = false) {
-    AfxSetWindowSystem(&ws);
-    ws.threadedTasks = threaded;
-    ws.onUnexpectedModal = [](const std::string& what) {
-      std::fprintf(stderr, "%s\n", what.c_str());
-      std::abort();
-    };
-    app = std::make_unique<CVekApp>();
-    app->m_pszAppName = "青梧方格";
-    if (!app->InitInstance()) std::abort();
-    LoadBuiltinLevel(level);
-    app->m_pMainWnd->ExecuteCommand(ID_FILE_NEW);
-  }
-  ~Game() {
-    app.reset();
-    AfxSetWindowSystem(nullptr);
-  }
-  CVekView& view() { return *static_cast<CVekView*>(app->m_pMainWnd->GetActiveView()); }
+// The game in play, and the position on its board as the hint is given it.
+struct Game : HeadlessGame {
+  using HeadlessGame::HeadlessGame;
   PlayPosition Position() { return {view().m_board, view().m_goalMap, {view().m_manX, view().m_manY}}; }
 };
 

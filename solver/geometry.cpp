@@ -40,8 +40,9 @@ Key keyOf(const Geometry& g, const Cells& crate) {
 
 void unpack(const Geometry& g, const Key& k, Cells& crate) {
     crate.fill(false);
-    for (size_t j = 0; j < g.cells.size(); ++j)
-        if (k.test(int(j))) crate[g.cells[j]] = true;
+    // Only the set bits: a set holds a few crates among many cells.
+    for (uint64_t m = k.a; m; m &= m - 1) crate[size_t(g.cells[size_t(__builtin_ctzll(m))])] = true;
+    for (uint64_t m = k.b; m; m &= m - 1) crate[size_t(g.cells[size_t(__builtin_ctzll(m) + 64)])] = true;
 }
 
 Key goalKey(const Geometry& g) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "solver/pairing.h"
+
 namespace solver {
 
 namespace {
@@ -27,11 +29,11 @@ class MeetSearch {
 public:
     // The tables start small when a guide may answer at once, large when the search is likely long.
     MeetSearch(const Geometry& g, const Position& start, size_t maxNodes, int maxCost, const KnownPlay* known, bool byRegions)
-        : g_(g), tables_(g), maxNodes_(maxNodes), maxCost_(maxCost), byRegions_(byRegions), reserve_(std::min<size_t>(maxNodes / 2 + 16, known ? 1 << 12 : 1 << 18)),
+        : g_(g), tables_(g), toGoals_(Pairing::ToGoals(g)), fromStart_(Pairing::FromCrates(g, start.crate)), maxNodes_(maxNodes),
+          maxCost_(maxCost), byRegions_(byRegions), reserve_(std::min<size_t>(maxNodes / 2 + 16, known ? 1 << 12 : 1 << 18)),
           fwd_(maxCost, reserve_), bwd_(maxCost, reserve_) {
         Node root{};
         root.key = keyOf(g, start.crate);
-        markReachable(start.crate);
         if (tables_.lowerBound(start.crate) > maxCost) return;  // no play: the crates are too far
         root.at = uint8_t(start.man);
         root.man = manOf(start.crate, start.man);
@@ -117,26 +119,6 @@ private:
         }
     }
 
-    // The cells a crate of the start can be pushed onto, the other crates aside: a backward position
-    // with a crate anywhere else is not one play from the start can pass.
-    void markReachable(const Cells& crate) {
-        int q[N], head = 0, tail = 0;
-        for (int c : g_.cells)
-            if (crate[c]) {
-                reachable_[c] = true;
-                q[tail++] = c;
-            }
-        while (head < tail) {
-            const int x = q[head++];
-            for (int d : kDirs) {
-                const int y = x + d;
-                if (!g_.inner[y] || !g_.inner[x - d] || reachable_[y]) continue;
-                reachable_[y] = true;
-                q[tail++] = y;
-            }
-        }
-    }
-
     bool met() const { return meeting_.forward != NodeTable::kNone; }
 
     // The man's cell as a position keeps it: his own, or the first cell of his region; after a
@@ -146,10 +128,12 @@ private:
         return uint8_t(byRegions_ ? regionCellAfter(g_, crate, dist_, lowest_, freed, filled, man) : man);
     }
 
-    // Walks, then pushes from cells the man reaches; a push into a dead square or one that freezes
-    // crates off their goals leads nowhere.
+    // Walks, then pushes from cells the man reaches; a push into a dead square, one that freezes
+    // crates off their goals, or one after which the crates cannot each reach a goal of their own
+    // leads nowhere.
     void expandForward(uint32_t id) {
         const Node n = fwd_.nodes.nodes[id];
+        if (!toGoals_.pair(n.key, paired_)) return;
         unpack(g_, n.key, crate_);
         walkDistances(g_, crate_, n.at, dist_);
         if (byRegions_) lowest_ = lowestCells(g_, dist_);
@@ -160,6 +144,11 @@ private:
                 if (!crate_[b] || !g_.inner[t] || crate_[t] || tables_.dead[t]) continue;
                 const int cost = n.g + dist_[c] + 1;
                 if (cost > maxCost_) continue;
+                Node m{};
+                m.key = n.key;
+                m.key.reset(g_.index[b]);
+                m.key.set(g_.index[t]);
+                if (!toGoals_.possibleAfter(paired_, g_.index[b], g_.index[t])) continue;
                 crate_[b] = false;
                 crate_[t] = true;
                 const bool frozen = tables_.frozenDeadlock(crate_, t);
@@ -167,10 +156,6 @@ private:
                 crate_[t] = false;
                 crate_[b] = true;
                 if (frozen) continue;
-                Node m{};
-                m.key = n.key;
-                m.key.reset(g_.index[b]);
-                m.key.set(g_.index[t]);
                 m.man = man;
                 m.at = uint8_t(b);
                 m.g = uint16_t(cost);
@@ -181,9 +166,11 @@ private:
         addStaged(fwd_, bwd_, true);
     }
 
-    // Walks, then pulls: the man at c pulls the crate beyond him onto c and steps back.
+    // Walks, then pulls: the man at c pulls the crate beyond him onto c and steps back. A crate set
+    // whose crates cannot each come from a crate of the start of their own is no play's.
     void expandBackward(uint32_t id) {
         const Node n = bwd_.nodes.nodes[id];
+        if (!fromStart_.pair(n.key, paired_)) return;
         unpack(g_, n.key, crate_);
         if (n.man == kAnywhere) {
             for (int c : g_.cells) dist_[c] = crate_[c] ? -1 : 0;
@@ -195,13 +182,14 @@ private:
             if (dist_[c] < 0) continue;
             for (int d : kDirs) {
                 const int b = c + d, m = c - d;
-                if (!crate_[b] || !g_.inner[m] || crate_[m] || !reachable_[c]) continue;
+                if (!crate_[b] || !g_.inner[m] || crate_[m] || !fromStart_.reaches(g_.index[c])) continue;
                 const int cost = n.g + dist_[c] + 1;
                 if (cost > maxCost_) continue;
                 Node child{};
                 child.key = n.key;
                 child.key.reset(g_.index[b]);
                 child.key.set(g_.index[c]);
+                if (!fromStart_.possibleAfter(paired_, g_.index[b], g_.index[c])) continue;
                 child.at = uint8_t(m);
                 if (byRegions_) {
                     crate_[b] = false;
@@ -282,6 +270,7 @@ private:
 
     const Geometry& g_;
     const Tables tables_;
+    const Pairing toGoals_, fromStart_;
     const size_t maxNodes_;
     const int maxCost_;
     const bool byRegions_;
@@ -290,11 +279,11 @@ private:
     Meeting meeting_;
     bool tight_ = false;  // the sides have met, but in more steps than the limit
     Cells crate_{};
-    Cells reachable_{};
     std::vector<Node> staged_ = std::vector<Node>(4 * N);
     int count_ = 0;
     std::array<int16_t, N> dist_{};
     std::array<int, 2> lowest_{};
+    Paired paired_{};  // the expanded position's crates paired, forwards with goals, backwards with the start's
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cstdlib>
 #include <map>
@@ -146,6 +147,44 @@ std::string playSolution(const std::array<int, N>& t, const std::string& sol, in
     if (!r.solved()) return "not solved at the end";
     if (moved) *moved = r.movedCount();
     return "";
+}
+
+// The step after which a solution stands where it stood before (the same crates, the man on the same
+// floor) having taken more steps since than the man needs to walk there: the steps between are a
+// round trip, and the walk instead is shorter. 0 when there is none. (A crate pushed aside and back
+// can be the shorter way, so coming back alone is no fault.)
+int firstRoundTrip(const std::array<int, N>& t, const std::string& sol) {
+    Replay r(t);
+    // Walking distances from the man over the floor the crates leave free; -1 where he cannot go.
+    auto walks = [&r] {
+        std::vector<int> dist(N, -1);
+        std::vector<int> queue{r.man};
+        dist[size_t(r.man)] = 0;
+        for (size_t q = 0; q < queue.size(); ++q)
+            for (int d : {-W, W, -1, 1}) {
+                int c = queue[q] + d;
+                if (c > 0 && c < N && !r.wall[size_t(c)] && !r.crate[size_t(c)] && dist[size_t(c)] < 0)
+                    dist[size_t(c)] = dist[size_t(queue[q])] + 1, queue.push_back(c);
+            }
+        return dist;
+    };
+    struct Visit { int step, man; };
+    std::map<std::string, std::vector<Visit>> visits;  // crate cells -> when the man stood where
+    auto arrive = [&](int step) {
+        std::string crates(r.crate.begin(), r.crate.end());
+        std::vector<Visit>& before = visits[crates];
+        std::vector<int> dist = walks();
+        for (const Visit& v : before)
+            if (dist[size_t(v.man)] >= 0 && step - v.step > dist[size_t(v.man)]) return true;
+        before.push_back({step, r.man});
+        return false;
+    };
+    arrive(0);
+    for (size_t i = 0; i < sol.size(); ++i) {
+        if (!r.step(sol[i]).empty()) return 0;
+        if (std::isupper(static_cast<unsigned char>(sol[i])) && arrive(int(i + 1))) return int(i + 1);
+    }
+    return 0;
 }
 
 TEST(CatalogueFile, HoldsLevelsOneToHundredWithTheirLimits) {
@@ -315,6 +354,22 @@ TEST(CatalogueQuality, EveryLimitMatters) {
     EXPECT_GE((ratios[49] + ratios[50]) / 2, 0.60) << "median shortest solution / limit";
 }
 
+// Levels kept from before whose stored play still holds a round trip, to be drawn again; the list
+// names exactly those.
+const std::set<int> kRoundTripNotYetCut = {70, 97};
+
+// The stored solution is the shortest found, so it never comes back to a position it has been in.
+TEST(CatalogueQuality, NoStoredSolutionMakesARoundTrip) {
+    for (const Level& lv : catalogue()) {
+        int at = firstRoundTrip(lv.t, lv.solution);
+        if (kRoundTripNotYetCut.count(lv.number)) {
+            EXPECT_GT(at, 0) << "level " << lv.number << " makes no round trip now: take it off the list";
+        } else {
+            EXPECT_EQ(at, 0) << "level " << lv.number << " comes back to where it stood at step " << at;
+        }
+    }
+}
+
 // The floor the man can reach (whatever stands on it) as points.
 std::vector<std::pair<int, int>> reachableFloor(const std::array<int, N>& t) {
     int man = int(std::find(t.begin(), t.end(), 6) - t.begin());
@@ -439,6 +494,22 @@ TEST(CatalogueSolutions, ReplayRejectsFaultySolutions) {
     stuck[1 * W + 4] = 2;
     stuck[1 * W + 3] = 3;
     EXPECT_EQ(playSolution(stuck, "rrrR", 10), "blocked push at step 4");
+}
+
+// A crate pushed on and back: after the sixth step the crates and the man's floor are as at the start.
+TEST(CatalogueSolutions, RoundTripsAreSeen) {
+    // #######
+    // #@$  .#    man (1,1), crate (2,1), goal (5,1), a passage below
+    // #     #
+    // #######
+    std::array<int, N> t{};
+    const char* rows[4] = {"1111111", "1642231", "1222221", "1111111"};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 7; ++x) t[y * W + x] = rows[y][x] - '0';
+    EXPECT_EQ(firstRoundTrip(t, "RRR"), 0);
+    EXPECT_EQ(playSolution(t, "RdrruLdlluRRR", 20), "");
+    EXPECT_EQ(firstRoundTrip(t, "RdrruLdlluRRR"), 6);
+    EXPECT_EQ(firstRoundTrip(t, "RlrRR"), 0) << "a walk there and back moves no crate";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,38 @@ TEST(HaulPlay, EveryCrateMakesTheJourney) {
         }
         EXPECT_GE(r.pushes, 3 * 5);  // out of the room, down the corridor, up onto a goal
         EXPECT_NE(start[size_t(solver::startPosition(start).man)], TILE_GOAL);
+    }
+}
+
+// Far play uses the same play on rooms with no corridor between them: a store room and a crate
+// room side by side, one door between. Read forwards it is still a solution within the limit,
+// every crate starts off the goals, and the first crate taken goes into the far room.
+TEST(HaulPlay, OnTwoRoomsEveryCrateLeavesTheStore) {
+    const Grid base = Picture({
+                                  "###########",
+                                  "#...#     #",
+                                  "#         #",
+                                  "#   #     #",
+                                  "#   #     #",
+                                  "###########",
+                              })
+                          .board;
+    solver::Geometry g(base);
+    solver::Tables tb(g);
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Rng rng(seed);
+        Grid start;
+        std::string sol;
+        ASSERT_TRUE(haulPlay(rng, base, tb, 200, start, sol));
+        EXPECT_LE(sol.size(), 200u);
+        EXPECT_TRUE(replay(start, sol).solved) << sol;
+        int furthest = 0;
+        for (int c = 0; c < solver::N; ++c) {
+            EXPECT_NE(start[size_t(c)], TILE_CRATE_ON_GOAL) << "a crate left home at cell " << c;
+            if (IsCrate(start[size_t(c)])) furthest = std::max(furthest, c / BOARD_ROWS);
+        }
+        EXPECT_GE(furthest, 6) << "no crate beyond the door";
     }
 }
 

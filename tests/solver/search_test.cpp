@@ -40,6 +40,8 @@ const Case kSmallBoards[] = {
         {"two crates in a room", {"#######", "#.   .#", "# $$  #", "#  @  #", "#######"}, -2, 60},
         // The far crate cannot be reached: the near one jams against it.
         {"jammed corridor", {"########", "#@$ $..#", "########"}, -1, 60},
+        // Neither crate is dead or frozen alone, but both can only slide along the wall to its one goal.
+        {"two crates on a wall, one goal along it", {"########", "#. $ $ #", "#      #", "#  @  .#", "########"}, -1, 60},
         {"limit too tight", {"#######", "#     #", "# .$  #", "#    @#", "#######"}, -1, 2},
         // Up and down on the board are index steps of one: a column's cells must not run into the next.
         {"vertical shaft", {"###", "#.#", "# #", "#$#", "#@#", "###"}, 2, 20},

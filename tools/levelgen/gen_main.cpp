@@ -6,6 +6,7 @@
 #include "haul_play.hpp"
 #include "layout.hpp"
 #include "meters.hpp"
+#include "room_chain.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -45,6 +46,8 @@ struct Options {
     bool warehouse = false;         // every ordinary layout a warehouse of walled rooms and aisles
     int maxPillars = -1;            // layouts with more pillars standing free are drawn again
     int finalOrders = 0;            // the candidate taken must also hold out against this many random orders
+    bool farPlay = false;           // every other backward play of an ordinary layout takes each crate as far as it goes
+    bool cutLoops = false;          // solutions lose their round trips before the searches for shorter ones
     size_t finalShorten = 0;        // and its shortest play, searched this many nodes per judge weight, stay at 0.35 of the limit
     double slackAbove = 1.0;        // backward-play levels whose best solution passes this share of the limit score lower
     std::vector<Player> players = {Player{}};  // the greedy filters' players (default: the nearest score alone)
@@ -57,6 +60,7 @@ struct Options {
     std::vector<int> shortenWeights = {3, 2};  // the weights of those searches, in order, each under the best so far
     std::vector<Player> shortenPlayers = {Player{Score::Nearest}, Player{Score::Matching}};  // the greedy players of --shorten(-only)
     std::vector<int> judgeWeights = {3};       // the weights --shorten judges candidates with (high ones find short plays of many crates)
+    size_t judgeNodes = 300'000;               // the nodes of each of those searches
     std::string keptRecipe;         // the recipe the chosen levels were made by, for figures lines that name none
     bool recipes = false;           // the figures line names the recipe
     int recipeCap = 0;              // at most this many levels of 61-100 from one recipe
@@ -89,9 +93,9 @@ bool greedyRefuses(const Grid& tiles, const Options& opt) {
     return !greedyHoldOut(tiles, opt.players, opt.greedyMin, opt.randomOrders);
 }
 
-const char* const kStyleNames[] = {"rooms", "hall", "blocks", "maze", "wings", "warehouse", "bay-aisle", "haul", "free-haul"};
-// Hauls as styles of the backward-play levels (the exact levels draw their hauls apart).
-constexpr int kHaulStyle = 7, kFreeHaulStyle = 8;
+const char* const kStyleNames[] = {"rooms", "hall", "blocks", "maze", "wings", "warehouse", "bay-aisle", "haul", "free-haul", "room-chain"};
+// Hauls and room chains as styles of the backward-play levels (the exact levels draw their hauls apart).
+constexpr int kHaulStyle = 7, kFreeHaulStyle = 8, kRoomChainStyle = 9;
 
 bool better(const Candidate& a, const Candidate& b) {
     if (a.ok != b.ok) return a.ok;
@@ -247,6 +251,13 @@ bool makeHaul(Rng& rng, int k, int limit, bool crowded, bool bigStart, bool free
     int draws = k >= 9 ? 400 : 60;
     for (int tries = 0; tries < draws; ++tries)
         if ((free ? carveFreeHaul : carveHaul)(rng, k, k >= 9 ? std::max(8, d - tries / 40) : d, crowded, bigStart, floor, goals)) return true;
+    return false;
+}
+
+// A chain of rooms with at most `maxSquare` of its floor in 2 x 2 squares.
+bool makeRoomChain(Rng& rng, int k, double maxSquare, RoomChain& chain) {
+    for (int tries = 0; tries < 200; ++tries)
+        if (carveRoomChain(rng, k, maxSquare, chain)) return true;
     return false;
 }
 
@@ -513,13 +524,14 @@ bool reversePlay(Rng& rng, const Grid& base, const Tables& tb, const PlayParams&
 // keeps the rules is stored; returns the length of the shortest play found at all, which may
 // leave a crate where it stands.
 int shortenSolution(int level, int limit, Candidate& c, size_t greedyStates, size_t nodes, const std::vector<int>& weights,
-                    const std::vector<Player>& players) {
+                    const std::vector<Player>& players, bool cutLoops) {
     int shortest = int(c.solution.size());
     auto offer = [&](const std::string& s) {
         if (s.empty() || s.size() >= c.solution.size()) return;
         shortest = std::min(shortest, int(s.size()));
         if (checkLevel({level, limit, s, true, c.tiles, {}}, levelTable).empty()) c.solution = s, c.m = measure(c.tiles, s);
     };
+    if (cutLoops) offer(withoutLoops(c.tiles, c.solution));  // first, so the searches below aim under it
     offer(greedyShortest(c.tiles, greedyStates, players));
     for (int w : weights) {
         SolveResult r = solve(c.tiles, nodes, int(c.solution.size()) - 1, w);
@@ -538,8 +550,14 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
     int plan = opt.storePlan[size_t(level)];
     std::string recipe = plan >= 0 ? kStorePlanNames[plan] : "store";
     int style = opt.styles.empty() ? -1 : opt.styles[size_t(attempt) % opt.styles.size()];
-    bool haul = !dense && style >= kHaulStyle;  // every crate pulled out to the far end of a long corridor
-    if (haul) {
+    bool haul = !dense && (style == kHaulStyle || style == kFreeHaulStyle);  // every crate pulled out to the far end of a long corridor
+    bool roomChain = !dense && style == kRoomChainStyle;
+    RoomChain chain;
+    if (roomChain) {
+        recipe = kStyleNames[style];
+        if (!makeRoomChain(rng, k, opt.maxSquare, chain)) return best;
+        floor = chain.floor, goals = chain.goals;
+    } else if (haul) {
         recipe = kStyleNames[style];
         if (!makeHaul(rng, k, limit, true, attempt / 2 % 2 == 0, style == kFreeHaulStyle, floor, goals)) return best;
     } else if (dense) {
@@ -566,7 +584,13 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         Candidate c;
         c.attempt = attempt;
         c.recipe = recipe;
-        if (haul ? !haulPlay(rng, base, tb, limit, c.tiles, c.solution) : !reversePlay(rng, base, tb, pp, c.tiles, c.solution)) continue;
+        // Random pulls leave most crates near their goals, so a long limit is not felt; far play
+        // pulls each crate in turn to the furthest cell it reaches, the store emptied deep end last.
+        bool far = haul || (opt.farPlay && !dense && run % 2 == 1);
+        bool played = roomChain ? roomChainPlay(rng, chain, base, tb, limit, c.tiles, c.solution)
+                      : far     ? haulPlay(rng, base, tb, limit, c.tiles, c.solution)
+                                : reversePlay(rng, base, tb, pp, c.tiles, c.solution);
+        if (!played) continue;
         c.m = measure(c.tiles, c.solution);
         int lb = crateMatchingBound(c.tiles);
         c.lower = lb;
@@ -585,13 +609,23 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
     for (size_t i = 0; i < found.size() && i < 3; ++i) {
         Candidate& c = found[i];
         if (!c.ok) continue;
+        // The board does not change below, only its solution: a board a naive player walks through
+        // is refused before the costly searches for shorter plays.
+        if (opt.greedyMin > 0) {
+            c.refusal = greedyFeller(c.tiles, opt.players, opt.greedyMin, opt.randomOrders);  // who walks through
+            if (!c.refusal.empty()) {
+                c.ok = false;
+                if (better(c, best)) best = c;
+                continue;
+            }
+        }
         SolveResult r = solve(c.tiles, dense ? 200'000 : 400'000, int(c.solution.size()) - 1, 2);
         if (r.solved) {
             Metrics m = measure(c.tiles, r.solution);
             CatalogueLevel lv{level, limit, r.solution, true, c.tiles, {}};
             if (checkLevel(lv, levelTable).empty()) { c.solution = r.solution; c.m = m; }
         }
-        int shortest = opt.shorten ? shortenSolution(level, limit, c, 50'000, 300'000, opt.judgeWeights, opt.shortenPlayers) : int(c.solution.size());
+        int shortest = opt.shorten ? shortenSolution(level, limit, c, 50'000, opt.judgeNodes, opt.judgeWeights, opt.shortenPlayers, opt.cutLoops) : int(c.solution.size());
         SolveResult lbr = solve(c.tiles, 150'000, int(c.solution.size()), 1);
         c.lower = std::max(c.lower, lbr.solved ? int(lbr.solution.size()) : lbr.lowerBound);
         if (lbr.solved && int(lbr.solution.size()) == int(c.solution.size())) c.exact = true;
@@ -600,10 +634,6 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}, levelTable).empty();
         if (!c.ok) c.refusal = "rules";
         if (c.ok && opt.refuseShort && shortest < 0.35 * limit) c.ok = false, c.refusal = "short play " + std::to_string(shortest);
-        if (c.ok && opt.greedyMin > 0) {
-            c.refusal = greedyFeller(c.tiles, opt.players, opt.greedyMin, opt.randomOrders);  // who walks through
-            c.ok = c.refusal.empty();
-        }
         if (better(c, best)) best = c;
     }
     return best;
@@ -633,7 +663,7 @@ bool firstHoldingOut(int level, const std::vector<Candidate>& cs, const Alike& a
                 c = *fit[i];
                 bool ok = opt.finalOrders == 0 || greedyHoldOut(c.tiles, opt.players, states, opt.finalOrders);
                 if (ok && opt.finalShorten > 0) {
-                    shortest[i - from] = shortenSolution(level, limit, c, 200'000, opt.finalShorten, opt.judgeWeights, opt.shortenPlayers);
+                    shortest[i - from] = shortenSolution(level, limit, c, 200'000, opt.finalShorten, opt.judgeWeights, opt.shortenPlayers, opt.cutLoops);
                     ok = shortest[i - from] >= 0.35 * limit;
                 }
                 holds[i - from] = ok;
@@ -718,7 +748,7 @@ bool shortenKept(CatalogueText& cat, const Options& opt, const std::string& out)
                 if (size_t at = line.find(" lower-bound "); at != std::string::npos) c.lower = std::atoi(line.c_str() + at + 13);
             }
             size_t before = c.solution.size();
-            int shortest = shortenSolution(lv.number, lv.limit, c, 200'000, opt.shortenOnly, opt.shortenWeights, opt.shortenPlayers);
+            int shortest = shortenSolution(lv.number, lv.limit, c, 200'000, opt.shortenOnly, opt.shortenWeights, opt.shortenPlayers, opt.cutLoops);
             c.m = measure(c.tiles, c.solution);
             std::lock_guard<std::mutex> lock(mu);
             if (c.solution.size() < before) {
@@ -814,6 +844,8 @@ int main(int argc, char** argv) {
         else if (a == "--max-pillars") opt.maxPillars = std::atoi(val().c_str());
         else if (a == "--slack") opt.slackAbove = std::atof(val().c_str());
         else if (a == "--final-orders") opt.finalOrders = std::max(0, std::atoi(val().c_str()));
+        else if (a == "--far-play") opt.farPlay = true;
+        else if (a == "--cut-loops") opt.cutLoops = true;
         else if (a == "--final-shorten") opt.finalShorten = size_t(std::atof(val().c_str()) * 1e6);
         else if (a == "--random-orders") opt.randomOrders = std::max(1, std::atoi(val().c_str()));
         else if (a == "--greedy-min") opt.greedyMin = size_t(std::max(0, std::atoi(val().c_str())));
@@ -836,6 +868,7 @@ int main(int argc, char** argv) {
         else if (a == "--shorten-only") opt.shortenOnly = size_t(std::atof(val().c_str()) * 1e6);
         else if (a == "--shorten-weights") opt.shortenWeights = weightList(val());  // e.g. 10,5,3,2
         else if (a == "--judge-weights") opt.judgeWeights = weightList(val());      // e.g. 20,12,8,5,3
+        else if (a == "--judge-nodes") opt.judgeNodes = size_t(std::atof(val().c_str()) * 1e6);
         else if (a == "--kept-recipe") opt.keptRecipe = val();
         else if (a == "--recipes") opt.recipes = true;
         else if (a == "--recipe-cap") opt.recipeCap = std::atoi(val().c_str());

@@ -51,18 +51,8 @@ Grid withPieces(Grid t, const solver::Cells& crate, int man) {
 }
 
 namespace {
-
 constexpr int NC = solver::N;
-
-struct Pull { int from, dir; };  // the man stands on `from`, the crate beside it along `dir`
-
-// Every place one crate can be pulled to, with the others standing still: Dijkstra over
-// (crate cell, man cell), the cost the man's walk plus the pull.
-struct CrateReach {
-    std::vector<int> cost, parent;
-    std::vector<Pull> via;
-    std::vector<int> settled;  // states in the order they were settled
-};
+}  // namespace
 
 CrateReach reachOf(const Geometry& g, solver::Cells crate, int from, int man, int budget) {
     CrateReach r;
@@ -101,7 +91,6 @@ CrateReach reachOf(const Geometry& g, solver::Cells crate, int from, int man, in
     return r;
 }
 
-// Whether the man can still take one of the crates left in the store.
 bool canTakeAnother(const Geometry& g, const solver::Cells& crate, const std::vector<int>& left, int man) {
     std::array<int16_t, NC> dist;
     walkDistances(g, crate, man, dist);
@@ -113,7 +102,23 @@ bool canTakeAnother(const Geometry& g, const solver::Cells& crate, const std::ve
     return false;
 }
 
-}  // namespace
+int pullAlong(const Geometry& g, const CrateReach& reach, int from, int end, solver::Cells& crate, int& man, std::vector<std::string>& pieces) {
+    std::vector<Pull> pulls;
+    for (int s = end; reach.parent[size_t(s)] >= 0; s = reach.parent[size_t(s)]) pulls.push_back(reach.via[size_t(s)]);
+    std::reverse(pulls.begin(), pulls.end());
+    int b = from, steps = 0;
+    for (const Pull& p : pulls) {
+        // The solved position has the man anywhere: he starts at the first pull.
+        std::string walk = pieces.empty() ? "" : walkPath(g, crate, man, p.from);
+        crate[size_t(b)] = false;
+        crate[size_t(p.from)] = true;
+        b = p.from;
+        man = p.from - solver::kDirs[p.dir];
+        pieces.push_back(std::string(1, solver::kPush[p.dir]) + backwards(walk));
+        steps += int(pieces.back().size());
+    }
+    return steps;
+}
 
 bool haulPlay(Rng& rng, const Grid& base, const Tables& tb, int limit, Grid& outTiles, std::string& sol) {
     const Geometry& g = tb.geo;
@@ -170,20 +175,7 @@ bool haulPlay(Rng& rng, const Grid& base, const Tables& tb, int limit, Grid& out
             bestReach = std::move(r);
         }
         if (bestFrom < 0) return false;
-        std::vector<Pull> pulls;
-        for (int s = bestEnd; bestReach.parent[size_t(s)] >= 0; s = bestReach.parent[size_t(s)]) pulls.push_back(bestReach.via[size_t(s)]);
-        std::reverse(pulls.begin(), pulls.end());
-        int b = bestFrom;
-        for (const Pull& p : pulls) {
-            // The solved position has the man anywhere: he starts at the first pull.
-            std::string walk = pieces.empty() ? "" : walkPath(g, crate, man, p.from);
-            crate[size_t(b)] = false;
-            crate[size_t(p.from)] = true;
-            b = p.from;
-            man = p.from - solver::kDirs[p.dir];
-            pieces.push_back(std::string(1, solver::kPush[p.dir]) + backwards(walk));
-            steps += int(pieces.back().size());
-        }
+        steps += pullAlong(g, bestReach, bestFrom, bestEnd, crate, man, pieces);
         left.erase(std::find(left.begin(), left.end(), bestFrom));
     }
     if (!finishBackwardPlay(g, crate, man, pieces, steps, limit, sol)) return false;

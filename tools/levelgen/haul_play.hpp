@@ -26,6 +26,22 @@ bool finishBackwardPlay(const Geometry& g, const solver::Cells& crate, int& man,
 // and the start position: the layout with the crates and the man where the play left them.
 Grid withPieces(Grid t, const solver::Cells& crate, int man);
 
+// A pull: the man stands on `from`, the crate beside it along `dir`, and he steps back.
+struct Pull { int from, dir; };
+// Every place one crate can be pulled to with the others standing still: Dijkstra over states
+// crate cell * solver::N + man cell, the cost the man's walk plus the pulls, up to `budget`.
+struct CrateReach {
+    std::vector<int> cost, parent;
+    std::vector<Pull> via;
+    std::vector<int> settled;  // states in the order they were settled
+};
+CrateReach reachOf(const Geometry& g, solver::Cells crate, int from, int man, int budget);
+// Plays the pulls that take the crate on `from` to the reach's state `end`: the crate and the man
+// move, `pieces` gets the forward pieces (last first). Returns the steps.
+int pullAlong(const Geometry& g, const CrateReach& reach, int from, int end, solver::Cells& crate, int& man, std::vector<std::string>& pieces);
+// Whether the man at `man` can still pull one of the crates `left`.
+bool canTakeAnother(const Geometry& g, const solver::Cells& crate, const std::vector<int>& left, int man);
+
 // From the solved position of `base` (goals, no crates), pulls every crate in turn to a cell as
 // far from the goals as it can reach, keeping the way back to the store open for the man.
 // `outTiles` gets the start, `sol` the forward solution. False when a crate finds no cell to wait

@@ -1,0 +1,118 @@
+// Rooms behind rooms: whatever the draw, the goals lie in the first rooms of a chain joined by
+// doors one cell wide, and the backward play leaves every crate waiting in an outer room, off the
+// lanes, with a solution that really plays.
+#include "room_chain.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vekgen;
+
+constexpr int kSeeds = 150;
+
+struct Replay { bool solved = false; int pushes = 0; };
+
+Replay replay(const Grid& t, const std::string& sol) {
+    solver::Geometry g(t);
+    solver::Position p = solver::startPosition(t);
+    Replay r;
+    for (size_t i = 0; i < sol.size(); ++i) {
+        if (!solver::playLetter(g, p, sol[i]) || solver::isSolved(g, p) != (i + 1 == sol.size())) return r;
+        r.pushes += sol[i] < 'a';
+    }
+    r.solved = true;
+    return r;
+}
+
+Grid baseOf(const RoomChain& rc) {
+    Grid t = wrapWalls(rc.floor);
+    for (int c = 0; c < N; ++c)
+        if (rc.goals[size_t(c)]) t[size_t(boardCell(c))] = TILE_GOAL;
+    return t;
+}
+
+// What makes a draw a chain of rooms: doors one cell wide between two rooms each, the goals only
+// in rooms nearer the inner end than every room without goals, and no 2 x 2 share above the cap.
+std::string chainFault(const RoomChain& rc, int k, double maxShare) {
+    int goals = 0, deepestGoalRoom = -1, shallowestOuterRoom = 1 << 20;
+    for (int c = 0; c < N; ++c) {
+        if (!rc.floor[size_t(c)]) continue;
+        int r = rc.room[size_t(c)];
+        if (r < 0) {
+            std::set<int> beside;
+            int open = 0;
+            for (int d : kDirs) {
+                open += rc.floor[size_t(c + d)];
+                if (rc.room[size_t(c + d)] >= 0) beside.insert(rc.room[size_t(c + d)]);
+            }
+            if (open != 2) return "a door wider than one cell at " + std::to_string(c);
+            if (rc.goals[size_t(c)]) return "a goal in a door";
+            continue;
+        }
+        if (rc.goals[size_t(c)]) {
+            ++goals;
+            if (!rc.holdsGoals[size_t(r)]) return "a goal in an outer room";
+        }
+        if (rc.holdsGoals[size_t(r)]) deepestGoalRoom = std::max(deepestGoalRoom, rc.depth[size_t(r)]);
+        else shallowestOuterRoom = std::min(shallowestOuterRoom, rc.depth[size_t(r)]);
+    }
+    if (goals != k) return std::to_string(goals) + " goals";
+    if (deepestGoalRoom < 1) return "the goals in one room";
+    if (deepestGoalRoom >= shallowestOuterRoom) return "an outer room before a goal room";
+    if (openSquareShare(wrapWalls(rc.floor)) > maxShare + 1e-9) return "an open hall";
+    return "";
+}
+
+TEST(RoomChain, EveryDrawIsAChainWithTheGoalsAtItsInnerEnd) {
+    int drawn = 0;
+    for (int k : {10, 12}) {
+        for (uint64_t seed = 1; seed <= kSeeds; ++seed) {
+            Rng rng(seed);
+            RoomChain rc;
+            if (!carveRoomChain(rng, k, 0.9, rc)) continue;
+            ++drawn;
+            EXPECT_EQ(chainFault(rc, k, 0.9), "") << k << " crates, seed " << seed;
+        }
+    }
+    EXPECT_GE(drawn, kSeeds / 10);  // a recipe that almost never draws is no recipe
+}
+
+TEST(RoomChain, CratesWaitInTheOuterRoomsAndTheSolutionPlays) {
+    int played = 0;
+    for (uint64_t seed = 1; seed <= kSeeds && played < 6; ++seed) {
+        Rng rng(seed);
+        RoomChain rc;
+        if (!carveRoomChain(rng, 12, 0.9, rc)) continue;
+        const Grid base = baseOf(rc);
+        solver::Geometry g(base);
+        solver::Tables tb(g);
+        Grid start;
+        std::string sol;
+        bool ok = false;
+        for (int run = 0; run < 10 && !ok; ++run) ok = roomChainPlay(rng, rc, base, tb, 600, start, sol);
+        if (!ok) continue;
+        ++played;
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        EXPECT_LE(sol.size(), 600u);
+        Replay r = replay(start, sol);
+        EXPECT_TRUE(r.solved) << sol;
+        for (int c = 0; c < N; ++c) {
+            if (!IsCrate(start[size_t(boardCell(c))])) continue;
+            int room = rc.room[size_t(c)];
+            EXPECT_GE(room, 0) << "a crate in a door";
+            if (room < 0) continue;
+            EXPECT_FALSE(rc.holdsGoals[size_t(room)]) << "a crate starts in a goal room";
+            EXPECT_FALSE(rc.lane[size_t(c)]) << "a crate waits on a lane";
+        }
+        // Each crate leaves its room for a goal room at least a door away.
+        EXPECT_GE(r.pushes, 12 * 2);
+    }
+    EXPECT_GE(played, 3);
+}
+
+}  // namespace
