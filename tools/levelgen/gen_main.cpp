@@ -667,6 +667,9 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}, levelTable).empty();
         if (!c.ok) c.refusal = "rules";
         if (c.ok && opt.refuseShort && shortest < 0.35 * limit) c.ok = false, c.refusal = "short play " + std::to_string(shortest);
+        // A round trip left after the cut is one the rules need: crates that could stay home are moved
+        // only by pushing them off and back, so the level's real play leaves them where they stand.
+        if (c.ok && opt.cutLoops && withoutLoops(c.tiles, c.solution).size() < c.solution.size()) c.ok = false, c.refusal = "round trip";
         if (better(c, best)) best = c;
     }
     return best;
