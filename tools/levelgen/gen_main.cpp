@@ -47,7 +47,7 @@ struct Options {
     bool warehouse = false;         // every ordinary layout a warehouse of walled rooms and aisles
     int maxPillars = -1;            // layouts with more pillars standing free are drawn again
     int finalOrders = 0;            // the candidate taken must also hold out against this many random orders
-    bool farPlay = false;           // every other backward play of an ordinary layout takes each crate as far as it goes
+    bool farPlay = false;           // every other backward play of an ordinary or dense layout takes each crate as far as it goes
     bool cutLoops = false;          // solutions lose their round trips before the searches for shorter ones
     size_t finalShorten = 0;        // and its shortest play, searched this many nodes per judge weight, stay at 0.35 of the limit
     double slackAbove = 1.0;        // backward-play levels whose best solution passes this share of the limit score lower
@@ -618,7 +618,7 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         c.recipe = recipe;
         // Random pulls leave most crates near their goals, so a long limit is not felt; far play
         // pulls each crate in turn to the furthest cell it reaches, the store emptied deep end last.
-        bool far = haul || (opt.farPlay && !dense && run % 2 == 1);
+        bool far = haul || (opt.farPlay && run % 2 == 1);
         bool played = alcoves   ? haulPlay(rng, base, tb, limit, c.tiles, c.solution, {alcoveReach(run), &yard})
                       : roomChain ? roomChainPlay(rng, chain, base, tb, limit, c.tiles, c.solution)
                       : far       ? haulPlay(rng, base, tb, limit, c.tiles, c.solution)
