@@ -63,6 +63,31 @@ TEST(HaulPlay, EveryCrateMakesTheJourney) {
     }
 }
 
+// Spread crates wait on the cells given where they can reach one: with the start room's two near
+// columns as the waiting cells most crates start there, where without them most go to the room's
+// far side (eight draws of three crates each).
+TEST(HaulPlay, SpreadCratesWaitOnTheGivenCells) {
+    const Grid base = Picture(kHaul).board;
+    solver::Geometry g(base);
+    solver::Tables tb(g);
+    solver::Cells nearColumns{};
+    for (int x = 8; x <= 9; ++x)
+        for (int y = 2; y <= 6; ++y) nearColumns[size_t(CellIndex(x, y))] = true;
+    int near[2] = {0, 0};
+    for (bool spread : {false, true})
+        for (uint64_t seed = 1; seed <= 8; ++seed) {
+            SCOPED_TRACE("seed " + std::to_string(seed));
+            Rng rng(seed);
+            Grid start;
+            std::string sol;
+            ASSERT_TRUE(spread ? haulPlay(rng, base, tb, 300, start, sol, {0.3, &nearColumns}) : haulPlay(rng, base, tb, 300, start, sol));
+            EXPECT_TRUE(replay(start, sol).solved) << sol;
+            for (int c = 0; c < solver::N; ++c) near[spread] += IsCrate(start[size_t(c)]) && nearColumns[size_t(c)];
+        }
+    EXPECT_LE(near[0], 8) << "crates in the near columns without waiting cells";
+    EXPECT_GE(near[1], 16) << "crates in the near columns with them as waiting cells";
+}
+
 // Far play uses the same play on rooms with no corridor between them: a store room and a crate
 // room side by side, one door between. Read forwards it is still a solution within the limit,
 // every crate starts off the goals, and the first crate taken goes into the far room.

@@ -1,6 +1,7 @@
 // The generator's room shapes: what a recipe promises a player about its floor.
 #include "layout.hpp"
 
+#include "alcoves.hpp"
 #include "haul_play.hpp"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,89 @@ TEST(LevelLayouts, FreeHaulsOfNineToThirteenCratesArePlayable) {
             ++played;
         }
         EXPECT_GT(played, 0) << "no draw gave a haul";
+    }
+}
+
+// Corridors with alcoves keep their idea: every goal lies in an alcove, a dead end one cell wide
+// that touches the floor only at its mouth, filled from the dead end, with two cells of corridor
+// in line before the mouth so a crate can be pushed in; the crates' yard holds no goal and touches
+// no alcove. Drawn for the crate counts of the levels that use the recipe.
+TEST(LevelLayouts, AlcoveGoalsAreDeadEndsOneCellWide) {
+    for (int k : {9, 10, 13}) {
+        SCOPED_TRACE(std::to_string(k) + " crates");
+        int drawn = 0;
+        for (uint64_t seed = 1; seed <= 200; ++seed) {
+            Rng rng(seed);
+            Mask floor, goals, yard;
+            std::vector<Alcove> alcoves;
+            if (!carveAlcoves(rng, k, floor, goals, yard, &alcoves)) continue;
+            ++drawn;
+            SCOPED_TRACE("seed " + std::to_string(seed));
+            EXPECT_EQ(countCells(goals), k);
+            Mask inAlcove{};
+            for (const Alcove& a : alcoves) {
+                const int mouth = a.cells.front();
+                std::string at = std::to_string(mouth % W) + "," + std::to_string(mouth / W);
+                EXPECT_TRUE(open(floor, mouth - a.in) && open(floor, mouth - 2 * a.in)) << "no corridor in line before the alcove at " << at;
+                for (size_t i = a.cells.size(); i-- > 0;) {
+                    const int c = a.cells[i];
+                    inAlcove[size_t(c)] = true;
+                    int touching = 0;
+                    for (int d : kDirs) touching += open(floor, c + d);
+                    EXPECT_EQ(touching, i + 1 == a.cells.size() ? 1 : 2) << "the alcove at " << at << " is not a dead end one cell wide";
+                    EXPECT_TRUE(open(floor, c - a.in)) << "the alcove at " << at << " is not straight";
+                    EXPECT_FALSE(yard[size_t(c)]) << "the alcove at " << at << " lies in the yard";
+                    for (int d : kDirs) EXPECT_FALSE(open(yard, c + d)) << "the alcove at " << at << " opens onto the yard";
+                    if (i + 1 < a.cells.size()) {
+                        EXPECT_FALSE(goals[size_t(c)] && !goals[size_t(a.cells[i + 1])]) << "the alcove at " << at << " is not filled from its dead end";
+                    }
+                }
+            }
+            for (int c = 0; c < N; ++c) {
+                if (goals[size_t(c)]) {
+                    EXPECT_TRUE(inAlcove[size_t(c)]) << "a goal outside the alcoves at " << c % W << "," << c / W;
+                }
+                if (yard[size_t(c)]) {
+                    EXPECT_TRUE(floor[size_t(c)] && !goals[size_t(c)]);
+                }
+            }
+        }
+        EXPECT_GE(drawn, 30) << "the recipe should carve a good share of its draws";
+    }
+}
+
+// Backward play gets every crate of an alcove level out into the yard on some draw, for the
+// crate counts that use the recipe.
+TEST(LevelLayouts, AlcoveLevelsOfNineToThirteenCratesArePlayable) {
+    for (int k : {9, 10, 13}) {
+        SCOPED_TRACE(std::to_string(k) + " crates");
+        int played = 0;
+        for (uint64_t seed = 1; seed <= 12 && played == 0; ++seed) {
+            Rng rng(seed);
+            Mask floor, goals, yard;
+            bool carved = false;
+            for (int tries = 0; tries < 200 && !carved; ++tries) carved = carveAlcoves(rng, k, floor, goals, yard);
+            if (!carved) continue;
+            Grid base = wrapWalls(floor);
+            solver::Cells waitIn{};
+            for (int c = 0; c < N; ++c) {
+                if (goals[size_t(c)]) base[size_t(boardCell(c))] = TILE_GOAL;
+                waitIn[size_t(boardCell(c))] = yard[size_t(c)];
+            }
+            solver::Geometry g(base);
+            solver::Tables tb(g);
+            for (int run = 0; run < 40 && played == 0; ++run) {
+                Grid start;
+                std::string sol;
+                const double reach = run % 4 == 0 ? 1.0 : 0.2 + 0.2 * (run % 4);  // as the generator spreads them
+                if (!haulPlay(rng, base, tb, 1000, start, sol, {reach, &waitIn})) continue;
+                int crates = 0;
+                for (TileCode t : start) crates += t == TILE_CRATE;
+                EXPECT_EQ(crates, k) << "every crate starts off the goals";
+                ++played;
+            }
+        }
+        EXPECT_GT(played, 0) << "no draw gave a level";
     }
 }
 

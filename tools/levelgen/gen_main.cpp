@@ -2,6 +2,7 @@
 //   vek-levelgen --seed 1 --out board/levels.txt [--levels A-B] [--threads N] [--attempts M] [--nodes M]
 // Levels outside --levels are kept as they are in the file. The same seed and options give the
 // same file on any machine and with any thread count.
+#include "alcoves.hpp"
 #include "board.hpp"
 #include "haul_play.hpp"
 #include "layout.hpp"
@@ -93,9 +94,10 @@ bool greedyRefuses(const Grid& tiles, const Options& opt) {
     return !greedyHoldOut(tiles, opt.players, opt.greedyMin, opt.randomOrders);
 }
 
-const char* const kStyleNames[] = {"rooms", "hall", "blocks", "maze", "wings", "warehouse", "bay-aisle", "haul", "free-haul", "room-chain"};
-// Hauls and room chains as styles of the backward-play levels (the exact levels draw their hauls apart).
-constexpr int kHaulStyle = 7, kFreeHaulStyle = 8, kRoomChainStyle = 9;
+const char* const kStyleNames[] = {"rooms", "hall", "blocks", "maze", "wings", "warehouse", "bay-aisle", "haul", "free-haul", "room-chain", "alcoves"};
+// Hauls, room chains and corridors with alcoves as styles of the backward-play levels (the exact
+// levels draw their hauls apart).
+constexpr int kHaulStyle = 7, kFreeHaulStyle = 8, kRoomChainStyle = 9, kAlcovesStyle = 10;
 
 bool better(const Candidate& a, const Candidate& b) {
     if (a.ok != b.ok) return a.ok;
@@ -251,6 +253,31 @@ bool makeHaul(Rng& rng, int k, int limit, bool crowded, bool bigStart, bool free
     int draws = k >= 9 ? 400 : 60;
     for (int tries = 0; tries < draws; ++tries)
         if ((free ? carveFreeHaul : carveHaul)(rng, k, k >= 9 ? std::max(8, d - tries / 40) : d, crowded, bigStart, floor, goals)) return true;
+    return false;
+}
+
+// How far out the crates of an alcove level are spread over the yard: some runs queue them at
+// its far end, most spread them over it.
+double alcoveReach(int run) { return run % 4 == 0 ? 1.0 : 0.2 + 0.2 * (run % 4); }
+
+// Corridors with alcoves: a draw with too few alcoves for the crates is drawn again.
+// `yard` gets the board cells where the crates wait. Many draws leave crates no way out of the
+// store, so a draw is taken only when a few backward plays get every crate out.
+bool makeAlcoves(Rng& rng, int k, int limit, Mask& floor, Mask& goals, solver::Cells& yard) {
+    Mask far;
+    for (int tries = 0, played = 0; tries < 200 && played < 6; ++tries) {
+        if (!carveAlcoves(rng, k, floor, goals, far)) continue;
+        ++played;
+        yard.fill(false);
+        for (int c = 0; c < N; ++c) yard[size_t(boardCell(c))] = far[size_t(c)];
+        Grid base = baseTiles(floor, goals);
+        Geometry geo(base);
+        Tables tb(geo);
+        Grid start;
+        std::string sol;
+        for (int run = 0; run < 8; ++run)
+            if (haulPlay(rng, base, tb, limit, start, sol, {alcoveReach(run), &yard})) return true;
+    }
     return false;
 }
 
@@ -551,9 +578,14 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
     std::string recipe = plan >= 0 ? kStorePlanNames[plan] : "store";
     int style = opt.styles.empty() ? -1 : opt.styles[size_t(attempt) % opt.styles.size()];
     bool haul = !dense && (style == kHaulStyle || style == kFreeHaulStyle);  // every crate pulled out to the far end of a long corridor
+    bool alcoves = !dense && style == kAlcovesStyle;  // crates pulled out of the alcoves and spread over the far end
+    solver::Cells yard{};
     bool roomChain = !dense && style == kRoomChainStyle;
     RoomChain chain;
-    if (roomChain) {
+    if (alcoves) {
+        recipe = kStyleNames[style];
+        if (!makeAlcoves(rng, k, limit, floor, goals, yard)) return best;
+    } else if (roomChain) {
         recipe = kStyleNames[style];
         if (!makeRoomChain(rng, k, opt.maxSquare, chain)) return best;
         floor = chain.floor, goals = chain.goals;
@@ -587,9 +619,10 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         // Random pulls leave most crates near their goals, so a long limit is not felt; far play
         // pulls each crate in turn to the furthest cell it reaches, the store emptied deep end last.
         bool far = haul || (opt.farPlay && !dense && run % 2 == 1);
-        bool played = roomChain ? roomChainPlay(rng, chain, base, tb, limit, c.tiles, c.solution)
-                      : far     ? haulPlay(rng, base, tb, limit, c.tiles, c.solution)
-                                : reversePlay(rng, base, tb, pp, c.tiles, c.solution);
+        bool played = alcoves   ? haulPlay(rng, base, tb, limit, c.tiles, c.solution, {alcoveReach(run), &yard})
+                      : roomChain ? roomChainPlay(rng, chain, base, tb, limit, c.tiles, c.solution)
+                      : far       ? haulPlay(rng, base, tb, limit, c.tiles, c.solution)
+                                  : reversePlay(rng, base, tb, pp, c.tiles, c.solution);
         if (!played) continue;
         c.m = measure(c.tiles, c.solution);
         int lb = crateMatchingBound(c.tiles);

@@ -120,7 +120,8 @@ int pullAlong(const Geometry& g, const CrateReach& reach, int from, int end, sol
     return steps;
 }
 
-bool haulPlay(Rng& rng, const Grid& base, const Tables& tb, int limit, Grid& outTiles, std::string& sol) {
+bool haulPlay(Rng& rng, const Grid& base, const Tables& tb, int limit, Grid& outTiles, std::string& sol, const HaulSpread& spread) {
+    const double reach = spread.reach;
     const Geometry& g = tb.geo;
     solver::Cells crate{};
     for (int c : g.goals) crate[size_t(c)] = true;
@@ -154,22 +155,28 @@ bool haulPlay(Rng& rng, const Grid& base, const Tables& tb, int limit, Grid& out
                 return r.cost[size_t(a)] < r.cost[size_t(b)];
             });
             std::vector<int> picks;  // a few far cells, each with its cheapest end that leaves the way open
-            std::vector<char> seen(size_t(NC), 0);
-            for (int s : ends) {
-                if (picks.size() >= 4) break;
-                int b = s / NC;
-                if (seen[size_t(b)]) continue;
-                solver::Cells after = crate;
-                after[size_t(from)] = false;
-                after[size_t(b)] = true;
-                if (!rest.empty() && !canTakeAnother(g, after, rest, s % NC)) continue;
-                seen[size_t(b)] = 1;
-                picks.push_back(s);
-            }
+            const size_t fewPicks = reach < 1 ? 16 : 4;
+            auto pickAmong = [&](bool waitingOnly) {
+                std::vector<char> seen(size_t(NC), 0);
+                for (int s : ends) {
+                    if (picks.size() >= fewPicks) break;
+                    int b = s / NC;
+                    if (seen[size_t(b)] || (waitingOnly && !(*spread.waitIn)[size_t(b)])) continue;
+                    solver::Cells after = crate;
+                    after[size_t(from)] = false;
+                    after[size_t(b)] = true;
+                    if (!rest.empty() && !canTakeAnother(g, after, rest, s % NC)) continue;
+                    seen[size_t(b)] = 1;
+                    picks.push_back(s);
+                }
+            };
+            if (spread.waitIn) pickAmong(true);  // the waiting cells where the crate reaches one
+            if (picks.empty()) pickAmong(false);
             if (picks.empty() || toGoal[size_t(picks[0] / NC)] <= bestFar) continue;
-            // Among the furthest cells at random; a nearer one could stand in the way of the next.
+            // Among the furthest cells at random (a nearer one could stand in the way of the next),
+            // or among the far ones when the crates are to spread.
             size_t ties = 1;
-            while (ties < picks.size() && toGoal[size_t(picks[ties] / NC)] == toGoal[size_t(picks[0] / NC)]) ++ties;
+            while (ties < picks.size() && toGoal[size_t(picks[ties] / NC)] >= reach * toGoal[size_t(picks[0] / NC)]) ++ties;
             size_t pick = size_t(rng.range(0, int(ties) - 1));
             bestFar = toGoal[size_t(picks[0] / NC)], bestFrom = from, bestEnd = picks[pick];
             bestReach = std::move(r);

@@ -46,6 +46,14 @@ bool canTakeAnother(const Geometry& g, const solver::Cells& crate, const std::ve
 // far from the goals as it can reach, keeping the way back to the store open for the man.
 // `outTiles` gets the start, `sol` the forward solution. False when a crate finds no cell to wait
 // in or the steps pass `limit`.
-bool haulPlay(Rng& rng, const Grid& base, const Tables& tb, int limit, Grid& outTiles, std::string& sol);
+// How the crates are left: by default each at the furthest cell it can reach. `reach` below 1
+// spreads them: each goes to a cell at random among those at least that share as far from the
+// goals as the furthest it can reach. `waitIn` (if given) holds the cells a crate is left on where
+// it can reach one.
+struct HaulSpread {
+    double reach = 1.0;
+    const solver::Cells* waitIn = nullptr;
+};
+bool haulPlay(Rng& rng, const Grid& base, const Tables& tb, int limit, Grid& outTiles, std::string& sol, const HaulSpread& spread = {});
 
 }  // namespace vekgen
