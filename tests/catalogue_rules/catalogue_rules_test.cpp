@@ -356,7 +356,7 @@ TEST(CatalogueQuality, EveryLimitMatters) {
 
 // Levels kept from before whose stored play still holds a round trip, to be drawn again; the list
 // names exactly those.
-const std::set<int> kRoundTripNotYetCut = {97};
+const std::set<int> kRoundTripNotYetCut = {};
 
 // The stored solution is the shortest found, so it never comes back to a position it has been in.
 TEST(CatalogueQuality, NoStoredSolutionMakesARoundTrip) {

@@ -47,7 +47,7 @@ struct Options {
     bool warehouse = false;         // every ordinary layout a warehouse of walled rooms and aisles
     int maxPillars = -1;            // layouts with more pillars standing free are drawn again
     int finalOrders = 0;            // the candidate taken must also hold out against this many random orders
-    bool farPlay = false;           // every other backward play of an ordinary layout takes each crate as far as it goes
+    bool farPlay = false;           // every other backward play of an ordinary or dense layout takes each crate as far as it goes
     bool cutLoops = false;          // solutions lose their round trips before the searches for shorter ones
     size_t finalShorten = 0;        // and its shortest play, searched this many nodes per judge weight, stay at 0.35 of the limit
     double slackAbove = 1.0;        // backward-play levels whose best solution passes this share of the limit score lower
@@ -618,7 +618,7 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         c.recipe = recipe;
         // Random pulls leave most crates near their goals, so a long limit is not felt; far play
         // pulls each crate in turn to the furthest cell it reaches, the store emptied deep end last.
-        bool far = haul || (opt.farPlay && !dense && run % 2 == 1);
+        bool far = haul || (opt.farPlay && run % 2 == 1);
         bool played = alcoves   ? haulPlay(rng, base, tb, limit, c.tiles, c.solution, {alcoveReach(run), &yard})
                       : roomChain ? roomChainPlay(rng, chain, base, tb, limit, c.tiles, c.solution)
                       : far       ? haulPlay(rng, base, tb, limit, c.tiles, c.solution)
@@ -667,6 +667,9 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         c.ok = checkLevel({level, limit, c.solution, true, c.tiles, {}}, levelTable).empty();
         if (!c.ok) c.refusal = "rules";
         if (c.ok && opt.refuseShort && shortest < 0.35 * limit) c.ok = false, c.refusal = "short play " + std::to_string(shortest);
+        // A round trip left after the cut is one the rules need: crates that could stay home are moved
+        // only by pushing them off and back, so the level's real play leaves them where they stand.
+        if (c.ok && opt.cutLoops && withoutLoops(c.tiles, c.solution).size() < c.solution.size()) c.ok = false, c.refusal = "round trip";
         if (better(c, best)) best = c;
     }
     return best;
