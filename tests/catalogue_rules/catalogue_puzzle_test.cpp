@@ -457,7 +457,7 @@ TEST(CataloguePuzzleMeters, BeamPlayersNeedMoreThan2000StatesFromLevel21) {
                     const Tiles& t = levels[size_t(i)];
                     least = std::min({least, greedyPlayer(t, Ties::FirstIn, kBeamCap, 15, Score::Matching, width),
                                       greedyPlayer(t, Ties::LastIn, kBeamCap, 15, Score::Matching, width)});
-                    for (unsigned stream = 15; stream < 23; ++stream) least = std::min(least, greedyPlayer(t, Ties::Random, kBeamCap, stream, Score::Matching, width));
+                    for (unsigned stream = 15; stream < 39; ++stream) least = std::min(least, greedyPlayer(t, Ties::Random, kBeamCap, stream, Score::Matching, width));
                 }
                 effort[size_t(i)] = least;
             }
