@@ -438,7 +438,7 @@ TEST(CataloguePuzzleMeters, ABeamKeepsOnlyItsBestPositions) {
 
 // Levels drawn before the beam players were measured that a beam still walks through, to be drawn
 // again. The list names exactly the levels that fall, so a level drawn again must come off it.
-const std::set<int> kBeamWalkedNotYetRedrawn = {68, 70, 73, 83, 85, 86, 89, 95};
+const std::set<int> kBeamWalkedNotYetRedrawn = {68, 70, 73, 83, 89};
 
 // A beam guided by the matching, the strongest naive player found: it goes push by push and keeps
 // the few positions whose crates lie nearest their own goals.

@@ -46,6 +46,7 @@ struct Options {
     bool warehouse = false;         // every ordinary layout a warehouse of walled rooms and aisles
     int maxPillars = -1;            // layouts with more pillars standing free are drawn again
     int finalOrders = 0;            // the candidate taken must also hold out against this many random orders
+    bool farPlay = false;           // every other backward play of an ordinary layout takes each crate as far as it goes
     size_t finalShorten = 0;        // and its shortest play, searched this many nodes per judge weight, stay at 0.35 of the limit
     double slackAbove = 1.0;        // backward-play levels whose best solution passes this share of the limit score lower
     std::vector<Player> players = {Player{}};  // the greedy filters' players (default: the nearest score alone)
@@ -581,8 +582,11 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         Candidate c;
         c.attempt = attempt;
         c.recipe = recipe;
+        // Random pulls leave most crates near their goals, so a long limit is not felt; far play
+        // pulls each crate in turn to the furthest cell it reaches, the store emptied deep end last.
+        bool far = haul || (opt.farPlay && !dense && run % 2 == 1);
         bool played = roomChain ? roomChainPlay(rng, chain, base, tb, limit, c.tiles, c.solution)
-                      : haul    ? haulPlay(rng, base, tb, limit, c.tiles, c.solution)
+                      : far     ? haulPlay(rng, base, tb, limit, c.tiles, c.solution)
                                 : reversePlay(rng, base, tb, pp, c.tiles, c.solution);
         if (!played) continue;
         c.m = measure(c.tiles, c.solution);
@@ -832,6 +836,7 @@ int main(int argc, char** argv) {
         else if (a == "--max-pillars") opt.maxPillars = std::atoi(val().c_str());
         else if (a == "--slack") opt.slackAbove = std::atof(val().c_str());
         else if (a == "--final-orders") opt.finalOrders = std::max(0, std::atoi(val().c_str()));
+        else if (a == "--far-play") opt.farPlay = true;
         else if (a == "--final-shorten") opt.finalShorten = size_t(std::atof(val().c_str()) * 1e6);
         else if (a == "--random-orders") opt.randomOrders = std::max(1, std::atoi(val().c_str()));
         else if (a == "--greedy-min") opt.greedyMin = size_t(std::max(0, std::atoi(val().c_str())));
