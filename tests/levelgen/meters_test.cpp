@@ -1,4 +1,5 @@
-// The generator's meters: its greedy players under both scores and its floor likeness.
+// The generator's meters: its greedy players under both scores and its floor likeness; and the round
+// trips it cuts out of the solutions backward play leaves.
 #include "meters.hpp"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,30 @@ TEST(LevelMeters, FloorDifference) {
     EXPECT_DOUBLE_EQ(floorDifference(reachableFloor(room), reachableFloor(turnedFar)), 0.0);
     EXPECT_DOUBLE_EQ(floorDifference(reachableFloor(room), reachableFloor(walledPocket)), 0.0);
     EXPECT_DOUBLE_EQ(floorDifference(reachableFloor(room), reachableFloor(bigger)), 2.0 / 8);
+}
+
+// Backward play wanders: a crate pushed away and back, a walk the long way round. Cut out, the
+// solution still solves the level; what cannot be replayed is left alone.
+TEST(LevelSolutions, RoundTripsAreCutOut) {
+    Grid yard = board({"########", "#@ $  .#", "#      #", "########"});
+    struct Case {
+        const char* what;
+        std::string solution, cut;
+    } cases[] = {
+        {"a crate pushed on and back", "rR" "drruL" "dllu" "RRR", "rRRR"},
+        {"a walk the long way", "rduRRR", "rRRR"},
+        {"nothing to cut", "rRRR", "rRRR"},
+        {"a step into the wall", "lrRRR", "lrRRR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(withoutLoops(yard, c.solution), c.cut);
+    }
+    // The crate comes back to the door, but the man stands in the other room now: no round trip.
+    Grid rooms = board({"#########", "#   #   #", "#@.$    #", "#   #   #", "#########"});
+    const std::string through = "rRRR" "urrd" "LLLL";
+    ASSERT_TRUE(replaysToSolved(rooms, through));
+    EXPECT_EQ(withoutLoops(rooms, through), through);
 }
 
 }  // namespace

@@ -40,6 +40,44 @@ int floorCount(const Grid& t) {
     return n;
 }
 
+std::string withoutLoops(const Grid& t, const std::string& sol) {
+    Geometry g(t);
+    const Position start = startPosition(t);
+    Position p = start;
+    struct Push {
+        int crate, dir;
+    };
+    std::vector<Push> pushes;
+    // The crates and the man's region before the first push and after each one kept.
+    std::vector<std::pair<Key, int>> states{{keyOf(g, p.crate), solver::regionCell(g, p.crate, p.man)}};
+    for (char c : sol) {
+        int d = 0;
+        while (d < 4 && c != kPush[d] && c != solver::kWalk[d]) ++d;
+        if (d == 4) return sol;
+        const int crate = p.man + kDirs[d];
+        if (!playLetter(g, p, c)) return sol;
+        if (c != kPush[d]) continue;
+        std::pair<Key, int> now{keyOf(g, p.crate), solver::regionCell(g, p.crate, p.man)};
+        auto seen = std::find(states.begin(), states.end(), now);
+        if (seen != states.end()) {  // back where it was: forget the round trip
+            states.erase(seen + 1, states.end());
+            pushes.resize(states.size() - 1);
+        } else {
+            states.push_back(now);
+            pushes.push_back({crate, d});
+        }
+    }
+    std::string out;
+    p = start;
+    for (const Push& push : pushes) {
+        out += walkPath(g, p.crate, p.man, push.crate - kDirs[push.dir]);
+        p.man = push.crate - kDirs[push.dir];
+        out += kPush[push.dir];
+        playLetter(g, p, kPush[push.dir]);
+    }
+    return out.size() < sol.size() ? out : sol;
+}
+
 Metrics measure(const Grid& t, const std::string& sol) {
     Geometry g(t);
     Position p = startPosition(t);

@@ -53,6 +53,11 @@ struct Metrics {
 };
 // Replays a solution (assumed legal) and gathers its figures.
 Metrics measure(const Grid& tiles, const std::string& solution);
+// The solution with its round trips cut out: where the crates and the man's region after a push
+// come back after a later push, the pushes between are dropped, and every walk is made a shortest
+// one. Backward play wanders, so its solutions hold such loops. A solution that does not replay
+// comes back as it is.
+std::string withoutLoops(const Grid& tiles, const std::string& solution);
 
 // Canonical text of a layout under the eight symmetries, for spotting duplicates.
 std::string canonicalLayout(const Grid& tiles);

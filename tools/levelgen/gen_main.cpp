@@ -47,6 +47,7 @@ struct Options {
     int maxPillars = -1;            // layouts with more pillars standing free are drawn again
     int finalOrders = 0;            // the candidate taken must also hold out against this many random orders
     bool farPlay = false;           // every other backward play of an ordinary layout takes each crate as far as it goes
+    bool cutLoops = false;          // solutions lose their round trips before the searches for shorter ones
     size_t finalShorten = 0;        // and its shortest play, searched this many nodes per judge weight, stay at 0.35 of the limit
     double slackAbove = 1.0;        // backward-play levels whose best solution passes this share of the limit score lower
     std::vector<Player> players = {Player{}};  // the greedy filters' players (default: the nearest score alone)
@@ -523,13 +524,14 @@ bool reversePlay(Rng& rng, const Grid& base, const Tables& tb, const PlayParams&
 // keeps the rules is stored; returns the length of the shortest play found at all, which may
 // leave a crate where it stands.
 int shortenSolution(int level, int limit, Candidate& c, size_t greedyStates, size_t nodes, const std::vector<int>& weights,
-                    const std::vector<Player>& players) {
+                    const std::vector<Player>& players, bool cutLoops) {
     int shortest = int(c.solution.size());
     auto offer = [&](const std::string& s) {
         if (s.empty() || s.size() >= c.solution.size()) return;
         shortest = std::min(shortest, int(s.size()));
         if (checkLevel({level, limit, s, true, c.tiles, {}}, levelTable).empty()) c.solution = s, c.m = measure(c.tiles, s);
     };
+    if (cutLoops) offer(withoutLoops(c.tiles, c.solution));  // first, so the searches below aim under it
     offer(greedyShortest(c.tiles, greedyStates, players));
     for (int w : weights) {
         SolveResult r = solve(c.tiles, nodes, int(c.solution.size()) - 1, w);
@@ -613,7 +615,7 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
             CatalogueLevel lv{level, limit, r.solution, true, c.tiles, {}};
             if (checkLevel(lv, levelTable).empty()) { c.solution = r.solution; c.m = m; }
         }
-        int shortest = opt.shorten ? shortenSolution(level, limit, c, 50'000, 300'000, opt.judgeWeights, opt.shortenPlayers) : int(c.solution.size());
+        int shortest = opt.shorten ? shortenSolution(level, limit, c, 50'000, 300'000, opt.judgeWeights, opt.shortenPlayers, opt.cutLoops) : int(c.solution.size());
         SolveResult lbr = solve(c.tiles, 150'000, int(c.solution.size()), 1);
         c.lower = std::max(c.lower, lbr.solved ? int(lbr.solution.size()) : lbr.lowerBound);
         if (lbr.solved && int(lbr.solution.size()) == int(c.solution.size())) c.exact = true;
@@ -655,7 +657,7 @@ bool firstHoldingOut(int level, const std::vector<Candidate>& cs, const Alike& a
                 c = *fit[i];
                 bool ok = opt.finalOrders == 0 || greedyHoldOut(c.tiles, opt.players, states, opt.finalOrders);
                 if (ok && opt.finalShorten > 0) {
-                    shortest[i - from] = shortenSolution(level, limit, c, 200'000, opt.finalShorten, opt.judgeWeights, opt.shortenPlayers);
+                    shortest[i - from] = shortenSolution(level, limit, c, 200'000, opt.finalShorten, opt.judgeWeights, opt.shortenPlayers, opt.cutLoops);
                     ok = shortest[i - from] >= 0.35 * limit;
                 }
                 holds[i - from] = ok;
@@ -740,7 +742,7 @@ bool shortenKept(CatalogueText& cat, const Options& opt, const std::string& out)
                 if (size_t at = line.find(" lower-bound "); at != std::string::npos) c.lower = std::atoi(line.c_str() + at + 13);
             }
             size_t before = c.solution.size();
-            int shortest = shortenSolution(lv.number, lv.limit, c, 200'000, opt.shortenOnly, opt.shortenWeights, opt.shortenPlayers);
+            int shortest = shortenSolution(lv.number, lv.limit, c, 200'000, opt.shortenOnly, opt.shortenWeights, opt.shortenPlayers, opt.cutLoops);
             c.m = measure(c.tiles, c.solution);
             std::lock_guard<std::mutex> lock(mu);
             if (c.solution.size() < before) {
@@ -837,6 +839,7 @@ int main(int argc, char** argv) {
         else if (a == "--slack") opt.slackAbove = std::atof(val().c_str());
         else if (a == "--final-orders") opt.finalOrders = std::max(0, std::atoi(val().c_str()));
         else if (a == "--far-play") opt.farPlay = true;
+        else if (a == "--cut-loops") opt.cutLoops = true;
         else if (a == "--final-shorten") opt.finalShorten = size_t(std::atof(val().c_str()) * 1e6);
         else if (a == "--random-orders") opt.randomOrders = std::max(1, std::atoi(val().c_str()));
         else if (a == "--greedy-min") opt.greedyMin = size_t(std::max(0, std::atoi(val().c_str())));
