@@ -58,6 +58,7 @@ std::string chainFault(const RoomChain& rc, int k, double maxShare) {
             ++goals;
             if (!rc.holdsGoals[size_t(r)]) return "a goal in an outer room";
         }
+        if (rc.hall[size_t(r)] && rc.holdsGoals[size_t(r)]) return "goals in the hall of the long way";
         if (rc.holdsGoals[size_t(r)]) deepestGoalRoom = std::max(deepestGoalRoom, rc.depth[size_t(r)]);
         else shallowestOuterRoom = std::min(shallowestOuterRoom, rc.depth[size_t(r)]);
     }
@@ -69,17 +70,20 @@ std::string chainFault(const RoomChain& rc, int k, double maxShare) {
 }
 
 TEST(RoomChain, EveryDrawIsAChainWithTheGoalsAtItsInnerEnd) {
-    int drawn = 0;
-    for (int k : {10, 12}) {
-        for (uint64_t seed = 1; seed <= kSeeds; ++seed) {
+    struct Case { int k; bool longWay; };
+    for (Case c : {Case{10, false}, Case{12, false}, Case{10, true}}) {
+        int drawn = 0, halls = 0;
+        for (uint64_t seed = 1; seed <= 2 * kSeeds; ++seed) {
             Rng rng(seed);
             RoomChain rc;
-            if (!carveRoomChain(rng, k, 0.9, rc)) continue;
+            if (!carveRoomChain(rng, c.k, 0.9, c.longWay, rc)) continue;
             ++drawn;
-            EXPECT_EQ(chainFault(rc, k, 0.9), "") << k << " crates, seed " << seed;
+            EXPECT_EQ(chainFault(rc, c.k, 0.9), "") << c.k << " crates, seed " << seed;
+            for (size_t r = 0; r < rc.hall.size(); ++r) halls += rc.hall[r];
         }
+        EXPECT_GE(drawn, 10) << c.k << " crates";  // a recipe that almost never draws is no recipe
+        EXPECT_EQ(halls, c.longWay ? drawn : 0) << "one hall on the long way, none on the short";
     }
-    EXPECT_GE(drawn, kSeeds / 10);  // a recipe that almost never draws is no recipe
 }
 
 TEST(RoomChain, CratesWaitInTheOuterRoomsAndTheSolutionPlays) {
@@ -87,7 +91,7 @@ TEST(RoomChain, CratesWaitInTheOuterRoomsAndTheSolutionPlays) {
     for (uint64_t seed = 1; seed <= kSeeds && played < 6; ++seed) {
         Rng rng(seed);
         RoomChain rc;
-        if (!carveRoomChain(rng, 12, 0.9, rc)) continue;
+        if (!carveRoomChain(rng, 12, 0.9, false, rc)) continue;
         const Grid base = baseOf(rc);
         solver::Geometry g(base);
         solver::Tables tb(g);

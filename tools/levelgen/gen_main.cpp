@@ -281,10 +281,11 @@ bool makeAlcoves(Rng& rng, int k, int limit, Mask& floor, Mask& goals, solver::C
     return false;
 }
 
-// A chain of rooms with at most `maxSquare` of its floor in 2 x 2 squares.
-bool makeRoomChain(Rng& rng, int k, double maxSquare, RoomChain& chain) {
+// A chain of rooms with at most `maxSquare` of its floor in 2 x 2 squares; a limit of 100 steps a
+// crate and more asks for the long way, through an empty room.
+bool makeRoomChain(Rng& rng, int k, int limit, double maxSquare, RoomChain& chain) {
     for (int tries = 0; tries < 200; ++tries)
-        if (carveRoomChain(rng, k, maxSquare, chain)) return true;
+        if (carveRoomChain(rng, k, maxSquare, limit >= 100 * k, chain)) return true;
     return false;
 }
 
@@ -587,7 +588,7 @@ Candidate playAttempt(int level, int attempt, const Options& opt) {
         if (!makeAlcoves(rng, k, limit, floor, goals, yard)) return best;
     } else if (roomChain) {
         recipe = kStyleNames[style];
-        if (!makeRoomChain(rng, k, opt.maxSquare, chain)) return best;
+        if (!makeRoomChain(rng, k, limit, opt.maxSquare, chain)) return best;
         floor = chain.floor, goals = chain.goals;
     } else if (haul) {
         recipe = kStyleNames[style];

@@ -60,10 +60,11 @@ std::vector<int> doorBetween(Rng& rng, const Box& a, const Box& b) {
 // Rooms of the box in two bands side by side: a narrow band of two or three small rooms (the
 // goals' end of the chain) and a deep band of one or two big rooms, where the crates wait off the
 // walls. Along rows or columns, each band at its own offset.
-std::vector<Box> layRooms(Rng& rng, std::vector<bool>& small) {
-    const bool rows = rng.chance(0.6);
+// The long way has three small rooms along a row, four deep, to leave one empty.
+std::vector<Box> layRooms(Rng& rng, bool longWay, std::vector<bool>& small) {
+    const bool rows = longWay || rng.chance(0.6);
     const int across = rows ? kY1 - kY0 + 1 : kX1 - kX0 + 1, along = rows ? kX1 - kX0 + 1 : kY1 - kY0 + 1;
-    int thin = rng.range(3, 4), deep = rng.range(5, std::min(8, across - 1 - thin));
+    int thin = longWay ? 4 : rng.range(3, 4), deep = rng.range(5, std::min(8, across - 1 - thin));
     if (deep < 5) return {};
     int at = rng.range(0, across - thin - deep - 1);
     bool thinFirst = rng.chance(0.5);
@@ -76,7 +77,7 @@ std::vector<Box> layRooms(Rng& rng, std::vector<bool>& small) {
             small.push_back(isSmall);
         }
     };
-    band(thinAt, thin, rows ? rng.range(2, 3) : 2, 3, 4, true);
+    band(thinAt, thin, longWay ? 3 : rows ? rng.range(2, 3) : 2, 3, 4, true);
     band(deepAt, deep, rng.range(1, 2), 4, 7, false);
     return box;
 }
@@ -106,9 +107,9 @@ std::array<int, N> distancesFrom(const Mask& floor, int from) {
 
 }  // namespace
 
-bool carveRoomChain(Rng& rng, int k, double maxShare, RoomChain& out) {
+bool carveRoomChain(Rng& rng, int k, double maxShare, bool longWay, RoomChain& out) {
     std::vector<bool> small;
-    std::vector<Box> box = layRooms(rng, small);
+    std::vector<Box> box = layRooms(rng, longWay, small);
     const int rooms = int(box.size());
     if (rooms < 3) return false;
     std::vector<std::vector<int>> link(static_cast<size_t>(rooms));
@@ -144,6 +145,7 @@ bool carveRoomChain(Rng& rng, int k, double maxShare, RoomChain& out) {
     out.room.fill(-1);
     out.depth.assign(size_t(rooms), -1);
     out.holdsGoals.assign(size_t(rooms), false);
+    out.hall.assign(size_t(rooms), false);
     out.cells.assign(size_t(rooms), 0);
     auto open = [&](int r, int parent) {
         const Box& b = box[size_t(r)];
@@ -219,9 +221,17 @@ bool carveRoomChain(Rng& rng, int k, double maxShare, RoomChain& out) {
         if (!out.floor[size_t(c)]) out.room[size_t(c)] = -1;
     // The goals fill the first rooms of the chain, each from the side away from its outer door,
     // on cells a crate can be pushed onto, no room fuller than about two thirds.
+    // The long way: the last small room before the big ones stays empty, a hall every crate crosses.
+    int goalEnd = int(chain.size()) - 1;  // the goals go into rooms before this one
+    if (longWay) {
+        goalEnd = 0;
+        while (goalEnd < int(chain.size()) && small[size_t(chain[size_t(goalEnd)])]) ++goalEnd;
+        if (--goalEnd < 1) return false;
+        out.hall[size_t(chain[size_t(goalEnd)])] = true;
+    }
     int goalRooms = 0;
     for (int left = k; left > 0; ++goalRooms) {
-        if (goalRooms + 1 >= int(chain.size())) return false;  // a room at least for the crates
+        if (goalRooms >= goalEnd) return false;  // a room at least for the crates
         int r = chain[size_t(goalRooms)];
         std::array<int, N> dist = distancesFrom(out.floor, outerDoor[size_t(r)]);
         std::vector<std::pair<int, int>> far;
@@ -244,7 +254,7 @@ bool carveRoomChain(Rng& rng, int k, double maxShare, RoomChain& out) {
     int room = 0;
     for (int c = 0; c < N; ++c) {
         int r = out.room[size_t(c)];
-        if (r < 0 || out.holdsGoals[size_t(r)] || out.lane[size_t(c)]) continue;
+        if (r < 0 || out.holdsGoals[size_t(r)] || out.hall[size_t(r)] || out.lane[size_t(c)]) continue;
         int open = 0;
         for (int d : kDirs) open += out.floor[size_t(c + d)];
         room += open == 4;
@@ -266,7 +276,7 @@ bool roomChainPlay(Rng& rng, const RoomChain& chain, const Grid& base, const Tab
     // No outer room is packed fuller than about half its floor, so the crates spread over them.
     std::vector<int> room(chain.cells.size(), 0), held(chain.cells.size(), 0);
     for (size_t r = 0; r < room.size(); ++r)
-        room[r] = chain.holdsGoals[r] ? 0 : std::max(1, int(chain.cells[r] * (0.35 + 0.2 * rng.real()) + 0.5));
+        room[r] = chain.holdsGoals[r] || chain.hall[r] ? 0 : std::max(1, int(chain.cells[r] * (0.35 + 0.2 * rng.real()) + 0.5));
     solver::Cells crate{};
     for (int c : g.goals) crate[size_t(c)] = true;
     const std::array<int, NC> toGoal = pushesToNearestGoal(tb);

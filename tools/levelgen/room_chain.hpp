@@ -19,14 +19,16 @@ struct RoomChain {
     std::array<int, N> room{};     // canvas cell -> its room, -1 for doors and walls
     std::vector<int> depth;        // per room: doors between it and the innermost room
     std::vector<bool> holdsGoals;  // the innermost rooms, which the goals fill
+    std::vector<bool> hall;        // a small room left empty on the long way: no goals, no crates waiting
     std::vector<int> cells;        // per room: its floor cells
 };
 
 // Divides the box into a grid of rooms, walks a chain through them (rooms off the chain are
 // walled up or hang off it as side rooms), and puts the k goals into the first rooms of the
 // chain, each filled from the side away from its door to the outer rooms; teeth along the walls
-// keep at most `maxShare` of the floor in 2 x 2 squares. False for a poor draw.
-bool carveRoomChain(Rng& rng, int k, double maxShare, RoomChain& out);
+// keep at most `maxShare` of the floor in 2 x 2 squares. `longWay`: the small room next to the big
+// ones stays empty, so every crate crosses one more room. False for a poor draw.
+bool carveRoomChain(Rng& rng, int k, double maxShare, bool longWay, RoomChain& out);
 
 // Backward play from the solved position of `base` (the chain's goals, no crates): crate after
 // crate is pulled out of the goal rooms into the outer rooms, the furthest at random first and no
