@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/levelgen/replay.h"
 #include "tests/solver/picture.h"
 
 namespace {
@@ -15,14 +16,6 @@ namespace {
 using namespace vekgen;
 
 Grid board(const std::vector<std::string>& rows) { return Picture(rows).board; }
-
-bool replaysToSolved(const Grid& t, const std::string& sol) {
-    solver::Geometry g(t);
-    solver::Position p = solver::startPosition(t);
-    for (size_t i = 0; i < sol.size(); ++i)
-        if (!solver::playLetter(g, p, sol[i]) || solver::isSolved(g, p) != (i + 1 == sol.size())) return false;
-    return true;
-}
 
 // The generator's greedy players: the nearest-goal score is the greedy meter the figures lines
 // have always given, and what a player finds is a real solution, replayed here.
@@ -40,11 +33,11 @@ TEST(LevelMeters, GreedyPlayersKeepTheMeterAndPlayWhatTheyFind) {
             for (Ties ties : {Ties::FirstIn, Ties::LastIn, Ties::Random}) {
                 std::string sol;
                 ASSERT_LE(greedyPlay(t, p, ties, 1000, 5, &sol), 1000u) << playerName(p);
-                EXPECT_TRUE(replaysToSolved(t, sol)) << playerName(p) << ": " << sol;
+                EXPECT_TRUE(replay(t, sol).solved) << playerName(p) << ": " << sol;
             }
         const std::string shortest = greedyShortest(t, 1000), shortestOfAll = greedyShortest(t, 1000, allPlayers());
-        EXPECT_TRUE(replaysToSolved(t, shortest));
-        EXPECT_TRUE(replaysToSolved(t, shortestOfAll));
+        EXPECT_TRUE(replay(t, shortest).solved);
+        EXPECT_TRUE(replay(t, shortestOfAll).solved);
         EXPECT_LE(shortestOfAll.size(), shortest.size());
     }
     // A crate in a corner off its goal: no play, and the cap counts as passed.
@@ -101,7 +94,7 @@ TEST(LevelMeters, PlayersDifferWhereTheirIdeasDo) {
         std::string walked, matched;
         greedyPlay(nearAndFar, walk, ties, 1000, 0, &walked);
         greedyPlay(nearAndFar, matching, ties, 1000, 0, &matched);
-        EXPECT_TRUE(replaysToSolved(nearAndFar, walked));
+        EXPECT_TRUE(replay(nearAndFar, walked).solved);
         EXPECT_LT(walked.size() + 5, matched.size()) << walked << " against " << matched;
         EXPECT_EQ(greedyPlay(dropsBack, narrowest, ties, 1000), 1001u);
         EXPECT_LE(greedyPlay(dropsBack, dfs, ties, 1000), 10u);
@@ -164,7 +157,7 @@ TEST(LevelSolutions, RoundTripsAreCutOut) {
     // The crate comes back to the door, but the man stands in the other room now: no round trip.
     Grid rooms = board({"#########", "#   #   #", "#@.$    #", "#   #   #", "#########"});
     const std::string through = "rRRR" "urrd" "LLLL";
-    ASSERT_TRUE(replaysToSolved(rooms, through));
+    ASSERT_TRUE(replay(rooms, through).solved);
     EXPECT_EQ(withoutLoops(rooms, through), through);
 }
 

@@ -9,25 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/levelgen/replay.h"
+
 namespace {
 
 using namespace vekgen;
 
 constexpr int kSeeds = 150;
-
-struct Replay { bool solved = false; int pushes = 0; };
-
-Replay replay(const Grid& t, const std::string& sol) {
-    solver::Geometry g(t);
-    solver::Position p = solver::startPosition(t);
-    Replay r;
-    for (size_t i = 0; i < sol.size(); ++i) {
-        if (!solver::playLetter(g, p, sol[i]) || solver::isSolved(g, p) != (i + 1 == sol.size())) return r;
-        r.pushes += sol[i] < 'a';
-    }
-    r.solved = true;
-    return r;
-}
 
 Grid baseOf(const RoomChain& rc) {
     Grid t = wrapWalls(rc.floor);
