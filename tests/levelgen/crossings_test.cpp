@@ -106,10 +106,12 @@ TEST(Crossings, GoalsFillSidingsFromTheirDeadEnds) {
     }
 }
 
-// The exhaustive backward search an exact level is drawn by gets every crate out of the sidings
-// on most draws: the goals are places crates can reach, not walled-in corners.
-TEST(Crossings, EveryCrateCanLeaveTheSidings) {
-    int drawn = 0, emptied = 0;
+// The exhaustive backward search an exact level is drawn by pulls the crate off every goal on
+// some way out of the solved position, on most draws: the goals are places crates can reach. (On
+// the others a deep siding's crates pile up in the corridor they are pulled into and shut the man
+// off; the generator passes over those, since every crate must move.)
+TEST(Crossings, EveryGoalCanBeLeftOnMostDraws) {
+    int drawn = 0, left = 0;
     for (uint64_t seed = 1; seed <= 40; ++seed) {
         Rng rng(seed);
         Mask floor, goals;
@@ -121,18 +123,17 @@ TEST(Crossings, EveryCrateCanLeaveTheSidings) {
         solver::Geometry geo(base);
         solver::BackResult back;
         solver::searchBack(geo, 400, 300'000, back);
-        solver::Cells crate;
-        bool out = false;
-        for (uint32_t i = 1; i < back.table.nodes.size() && !out; ++i) {
+        solver::Cells crate, everLeft{};
+        for (uint32_t i = 1; i < back.table.nodes.size(); ++i) {
             solver::unpack(geo, back.table.nodes[i].key, crate);
-            bool onGoal = false;
-            for (int c : geo.goals) onGoal = onGoal || crate[size_t(c)];
-            out = !onGoal;
+            for (int c : geo.goals) everLeft[size_t(c)] = everLeft[size_t(c)] || !crate[size_t(c)];
         }
-        emptied += out;
+        bool all = true;
+        for (int c : geo.goals) all = all && everLeft[size_t(c)];
+        left += all;
     }
     ASSERT_GT(drawn, 20);
-    EXPECT_GE(2 * emptied, drawn) << "most draws should let every crate out";
+    EXPECT_GE(3 * left, 2 * drawn) << left << " of " << drawn << " draws let a crate off every goal";
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ bool carveCrossings(Rng& rng, int k, Mask& floor, Mask& goals, std::vector<Sidin
         for (int x = cols.front(); x <= cols.back(); ++x) floor[size_t(cell(x, y))] = true;
     for (int x : cols)
         for (int y = rows.front(); y <= rows.back(); ++y) floor[size_t(cell(x, y))] = true;
-    // Now and then a stretch between two neighbouring crossings is left out, so the lattice is not
+    // Up to half the stretches between neighbouring crossings are left out, so the lattice is not
     // a full grid; the floor stays in one piece and keeps a ring.
     struct Stretch { int from, step, length; };
     std::vector<Stretch> stretches;
@@ -84,7 +84,7 @@ bool carveCrossings(Rng& rng, int k, Mask& floor, Mask& goals, std::vector<Sidin
         for (size_t i = 0; i + 1 < cols.size(); ++i) stretches.push_back({cell(cols[i] + 1, y), 1, cols[i + 1] - cols[i] - 1});
     for (int x : cols)
         for (size_t i = 0; i + 1 < rows.size(); ++i) stretches.push_back({cell(x, rows[i] + 1), W, rows[i + 1] - rows[i] - 1});
-    const int cuts = rng.range(0, int(stretches.size()) / 4);
+    const int cuts = rng.range(0, int(stretches.size()) / 2);
     for (int i = 0; i < cuts; ++i) {
         const Stretch& s = stretches[size_t(rng.range(0, int(stretches.size()) - 1))];
         Mask before = floor;
