@@ -20,11 +20,12 @@ struct Siding {
     int out = 0;
 };
 
-// Carves two or three corridors along the rows and two to four down the columns, three to five
-// cells apart, each running on into sidings at one end or both; up to half the stretches between
-// crossings are left out (the floor stays in one piece with a ring). `goals` gets k siding cells, each
-// siding filled from its dead end and at least one siding left free. `sidings` (if given) gets every
-// siding carved. False for a draw with too little room for the goals.
+// Carves three corridors along the rows and three or four down the columns (a quarter of the
+// draws two along and two or three down), three to five cells apart as the board allows, each
+// running on into sidings at one end or both; up to half the stretches between crossings are left
+// out (the floor stays in one piece with a ring). `goals` gets k siding cells, each siding filled
+// from its dead end and at least one siding left free. `sidings` (if given) gets every siding
+// carved. False for a draw with too little room for the goals.
 bool carveCrossings(Rng& rng, int k, Mask& floor, Mask& goals, std::vector<Siding>* sidings = nullptr);
 
 }  // namespace vekgen
