@@ -4,6 +4,7 @@
 // same file on any machine and with any thread count.
 #include "alcoves.hpp"
 #include "board.hpp"
+#include "crossings.hpp"
 #include "haul_play.hpp"
 #include "layout.hpp"
 #include "meters.hpp"
@@ -94,10 +95,10 @@ bool greedyRefuses(const Grid& tiles, const Options& opt) {
     return !greedyHoldOut(tiles, opt.players, opt.greedyMin, opt.randomOrders);
 }
 
-const char* const kStyleNames[] = {"rooms", "hall", "blocks", "maze", "wings", "warehouse", "bay-aisle", "haul", "free-haul", "room-chain", "alcoves"};
+const char* const kStyleNames[] = {"rooms", "hall", "blocks", "maze", "wings", "warehouse", "bay-aisle", "haul", "free-haul", "room-chain", "alcoves", "crossings"};
 // Hauls, room chains and corridors with alcoves as styles of the backward-play levels (the exact
-// levels draw their hauls apart).
-constexpr int kHaulStyle = 7, kFreeHaulStyle = 8, kRoomChainStyle = 9, kAlcovesStyle = 10;
+// levels draw their hauls apart); crossings a lattice of its own, drawn in place of a box.
+constexpr int kHaulStyle = 7, kFreeHaulStyle = 8, kRoomChainStyle = 9, kAlcovesStyle = 10, kCrossingsStyle = 11;
 
 bool better(const Candidate& a, const Candidate& b) {
     if (a.ok != b.ok) return a.ok;
@@ -296,6 +297,11 @@ bool makeShape(Rng& rng, int level, int attempt, int k, int limit, const Options
         if (longLevel(level) && rng.chance(0.6)) style = Wings;  // rooms apart: long play, few positions
         if (opt.warehouse) style = Warehouse;
         if (!opt.styles.empty()) style = opt.styles[size_t(attempt) % opt.styles.size()];  // each attempt its own recipe
+        if (style == kCrossingsStyle) {
+            recipe = kStyleNames[style];
+            if (carveCrossings(rng, k, floor, goals)) return true;
+            continue;
+        }
         if (style >= kHaulStyle) return false;  // not a carving: see playAttempt
         recipe = kStyleNames[style];
         int family = (attempt % 3 == 0) ? levelFamily(level) : rng.range(0, kFamilies - 1);
