@@ -159,6 +159,16 @@ TEST(LevelSolutions, RoundTripsAreCutOut) {
     const std::string through = "rRRR" "urrd" "LLLL";
     ASSERT_TRUE(replay(rooms, through).solved);
     EXPECT_EQ(withoutLoops(rooms, through), through);
+    EXPECT_FALSE(keepsRoundTrip(rooms, through));
+}
+
+// The final check's own test for a round trip left in a play (withoutLoops gives a play back whole
+// when its cuts together come out longer, so a shorter result cannot be the test).
+TEST(LevelSolutions, RoundTripsAreSeen) {
+    Grid yard = board({"########", "#@ $  .#", "#      #", "########"});
+    EXPECT_TRUE(keepsRoundTrip(yard, "rR" "drruL" "dllu" "RRR"));
+    EXPECT_FALSE(keepsRoundTrip(yard, "rRRR"));
+    EXPECT_FALSE(keepsRoundTrip(yard, "lrRRR"));  // does not replay: nothing to judge
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 namespace vekgen {
 
@@ -38,6 +39,28 @@ int floorCount(const Grid& t) {
     int n = 0;
     for (int i = 0; i < N; ++i) n += dist[i] >= 0;
     return n;
+}
+
+bool keepsRoundTrip(const Grid& t, const std::string& sol) {
+    Geometry g(t);
+    Position p = startPosition(t);
+    struct Visit {
+        int step, man;
+    };
+    std::map<Key, std::vector<Visit>> visits{{keyOf(g, p.crate), {{0, p.man}}}};
+    std::array<int16_t, N> walk;
+    for (size_t i = 0; i < sol.size(); ++i) {
+        const char c = sol[i];
+        if (!playLetter(g, p, c)) return false;
+        if (std::find(std::begin(kPush), std::end(kPush), c) == std::end(kPush)) continue;
+        std::vector<Visit>& before = visits[keyOf(g, p.crate)];
+        walkDistances(g, p.crate, p.man, walk);
+        const int step = int(i + 1);
+        for (const Visit& v : before)
+            if (walk[size_t(v.man)] >= 0 && step - v.step > walk[size_t(v.man)]) return true;
+        before.push_back({step, p.man});
+    }
+    return false;
 }
 
 std::string withoutLoops(const Grid& t, const std::string& sol) {

@@ -58,6 +58,11 @@ Metrics measure(const Grid& tiles, const std::string& solution);
 // one. Backward play wanders, so its solutions hold such loops. A solution that does not replay,
 // or that comes out no shorter (a cut can leave the man a longer walk), comes back as it is.
 std::string withoutLoops(const Grid& tiles, const std::string& solution);
+// True when after some push the crates stand as they stood at the start or after an earlier push,
+// and the man could have walked from where he stood then to where he stands now in fewer steps than
+// the solution took since: the pushes between are a round trip. withoutLoops cuts every return, and
+// gives the solution back whole when the cuts together make it longer, so it can leave one in.
+bool keepsRoundTrip(const Grid& tiles, const std::string& solution);
 
 // Canonical text of a layout under the eight symmetries, for spotting duplicates.
 std::string canonicalLayout(const Grid& tiles);

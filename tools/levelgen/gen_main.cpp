@@ -709,9 +709,9 @@ bool firstHoldingOut(int level, const std::vector<Candidate>& cs, const Alike& a
                     shortest[i - from] = shortenSolution(level, limit, c, 200'000, opt.finalShorten, opt.judgeWeights, opt.shortenPlayers, opt.cutLoops);
                     ok = shortest[i - from] >= 0.35 * limit;
                 }
-                // The searches above may store a play with a round trip whose cut breaks the rules:
-                // a crate moved only off and back, which the level's real play leaves alone.
-                if (ok && opt.cutLoops && withoutLoops(c.tiles, c.solution).size() < c.solution.size()) ok = false;
+                // The searches above may store a play with a round trip that no cut removes within the
+                // rules: a crate moved only off and back, which the level's real play leaves alone.
+                if (ok && opt.cutLoops && keepsRoundTrip(c.tiles, c.solution)) ok = false;
                 holds[i - from] = ok;
             });
         for (auto& t : pool) t.join();
