@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 namespace vekgen {
 
@@ -159,14 +160,8 @@ bool carveAlcoves(Rng& rng, int k, Mask& floor, Mask& goals, Mask& yard, std::ve
         if (flip) u = length - 1 - u;
         order.push_back({u + 1.5 * rng.real(), i});
     }
-    std::sort(order.begin(), order.end());
     int need = k;
-    size_t used = 0;
-    for (auto& [key, i] : order) {
-        if (need == 0) break;
-        ++used;
-        for (auto c = alcoves[i].cells.rbegin(); c != alcoves[i].cells.rend() && need > 0; ++c, --need) goals[size_t(*c)] = true;
-    }
+    const size_t used = fillDeadEnds(alcoves, std::move(order), need, goals);
     // The crates wait on the corridors' two-wide stretches, off the rungs (the man's loops) and
     // off the cells where the corridors come in from the store.
     for (int r : at)

@@ -131,14 +131,8 @@ bool carveCrossings(Rng& rng, int k, Mask& floor, Mask& goals, std::vector<Sidin
         int end = sidings[i].cells.back();
         order.push_back({ax * (end % W) + ay * (end / W) + 3 * rng.real(), i});
     }
-    std::sort(order.begin(), order.end());
     int need = k;
-    size_t used = 0;
-    for (auto& [key, i] : order) {
-        if (need == 0) break;
-        ++used;
-        for (auto c = sidings[i].cells.rbegin(); c != sidings[i].cells.rend() && need > 0; ++c, --need) goals[size_t(*c)] = true;
-    }
+    const size_t used = fillDeadEnds(sidings, std::move(order), need, goals);
     if (carved) *carved = sidings;
     return need == 0 && used < sidings.size();
 }

@@ -4,7 +4,10 @@
 
 #include "board.hpp"
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace vekgen {
 
@@ -85,5 +88,20 @@ Grid wrapWalls(const Mask& floor);
 int countCells(const Mask& m);
 // Keeps only the largest connected part of the floor.
 void keepLargestPart(Mask& floor);
+
+// Goals in dead ends: the dead ends taken lowest key first, each filled from its far end (the last
+// of its cells, listed from the mouth inwards) until `need` goals are placed. Returns how many dead
+// ends it took; `need` is left at what did not fit.
+template <class DeadEnd>
+size_t fillDeadEnds(const std::vector<DeadEnd>& ends, std::vector<std::pair<double, size_t>> order, int& need, Mask& goals) {
+    std::sort(order.begin(), order.end());
+    size_t used = 0;
+    for (const auto& [key, i] : order) {
+        if (need == 0) break;
+        ++used;
+        for (auto c = ends[i].cells.rbegin(); c != ends[i].cells.rend() && need > 0; ++c, --need) goals[size_t(*c)] = true;
+    }
+    return used;
+}
 
 }  // namespace vekgen
