@@ -26,8 +26,8 @@ struct RunningGame {
       ADD_FAILURE() << "the game did not start";
       return;
     }
-    if (!QTest::qWaitForWindowExposed(Window())) ADD_FAILURE() << "the window was never shown";
-    if (!QTest::qWaitForWindowActive(Window())) ADD_FAILURE() << "the window never became active";
+    if (!QTest::qWaitForWindowExposed(Window(), kWindowShownTimeoutMs)) ADD_FAILURE() << "the window was never shown";
+    if (!QTest::qWaitForWindowActive(Window(), kWindowShownTimeoutMs)) ADD_FAILURE() << "the window never became active";
     RunLoop(30);
   }
   ~RunningGame() {

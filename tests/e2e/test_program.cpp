@@ -323,8 +323,8 @@ QtProgram::QtProgram(UINT frameStyle) {
   frame->GetActiveView()->OnInitialUpdate();
   frame->CenterWindow();
   frame->ShowWindow();
-  if (!QTest::qWaitForWindowExposed(Window())) ADD_FAILURE() << "the frame was never shown";
-  if (!QTest::qWaitForWindowActive(Window())) ADD_FAILURE() << "the frame never became active";
+  if (!QTest::qWaitForWindowExposed(Window(), kWindowShownTimeoutMs)) ADD_FAILURE() << "the frame was never shown";
+  if (!QTest::qWaitForWindowActive(Window(), kWindowShownTimeoutMs)) ADD_FAILURE() << "the frame never became active";
 }
 
 QtProgram::~QtProgram() {

@@ -20,6 +20,10 @@
 #include "platform/frame.h"
 #include "platform/qt/qt_window_system.h"
 
+// How long a test waits for a window to be shown and made active. Qt's default of five seconds is
+// too short for a window manager on a loaded machine; the wait ends as soon as the window is there.
+constexpr int kWindowShownTimeoutMs = 30'000;
+
 enum : UINT {
   IDR_TEST = 128,          // menu, accelerators, title, window icon, toolbar
   IDR_TEST_SECOND = 130,   // the second menu

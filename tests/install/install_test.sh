@@ -142,7 +142,7 @@ RUN
   (cd "$work/elsewhere" &&
    env -i HOME="$work/home" PATH="$root/usr/games:/usr/bin:/bin" APP_ID="$id" LANG=C.UTF-8 \
      MAILCAPS="$work/home/.mailcap" \
-     XDG_RUNTIME_DIR="$work/runtime" xvfb-run -a bash "$work/run.sh") > "$work/run.log" 2>&1 ||
+     XDG_RUNTIME_DIR="$work/runtime" "$source_dir/tests/e2e/own_display.sh" bash "$work/run.sh") > "$work/run.log" 2>&1 ||
     { cat "$work/run.log"; fail "the installed program did not show level 1, or run-mailcap the saved game"; }
   grep -qx "StartupWMClass=$id" "$root/usr/share/applications/$id.desktop" ||
     fail "the entry's window class is not the program's"
