@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "solver/search.h"
+#include "tests/levelgen/every_goal_left.h"
 
 namespace {
 
@@ -117,20 +117,7 @@ TEST(Crossings, EveryGoalCanBeLeftOnMostDraws) {
         Mask floor, goals;
         if (!carveCrossings(rng, 6, floor, goals)) continue;
         ++drawn;
-        Grid base = wrapWalls(floor);
-        for (int c = 0; c < N; ++c)
-            if (goals[size_t(c)]) base[size_t(boardCell(c))] = TILE_GOAL;
-        solver::Geometry geo(base);
-        solver::BackResult back;
-        solver::searchBack(geo, 400, 300'000, back);
-        solver::Cells crate, everLeft{};
-        for (uint32_t i = 1; i < back.table.nodes.size(); ++i) {
-            solver::unpack(geo, back.table.nodes[i].key, crate);
-            for (int c : geo.goals) everLeft[size_t(c)] = everLeft[size_t(c)] || !crate[size_t(c)];
-        }
-        bool all = true;
-        for (int c : geo.goals) all = all && everLeft[size_t(c)];
-        left += all;
+        left += everyGoalCanBeLeft(floor, goals);
     }
     ASSERT_GT(drawn, 20);
     EXPECT_GE(3 * left, 2 * drawn) << left << " of " << drawn << " draws let a crate off every goal";

@@ -5,6 +5,7 @@
 #include "alcoves.hpp"
 #include "board.hpp"
 #include "crossings.hpp"
+#include "spokes.hpp"
 #include "haul_play.hpp"
 #include "layout.hpp"
 #include "meters.hpp"
@@ -95,10 +96,10 @@ bool greedyRefuses(const Grid& tiles, const Options& opt) {
     return !greedyHoldOut(tiles, opt.players, opt.greedyMin, opt.randomOrders);
 }
 
-const char* const kStyleNames[] = {"rooms", "hall", "blocks", "maze", "wings", "warehouse", "bay-aisle", "haul", "free-haul", "room-chain", "alcoves", "crossings"};
+const char* const kStyleNames[] = {"rooms", "hall", "blocks", "maze", "wings", "warehouse", "bay-aisle", "haul", "free-haul", "room-chain", "alcoves", "crossings", "spokes"};
 // Hauls, room chains and corridors with alcoves as styles of the backward-play levels (the exact
-// levels draw their hauls apart); crossings a lattice of its own, drawn in place of a box.
-constexpr int kHaulStyle = 7, kFreeHaulStyle = 8, kRoomChainStyle = 9, kAlcovesStyle = 10, kCrossingsStyle = 11;
+// levels draw their hauls apart); crossings and spokes each a plan of their own, drawn in place of a box.
+constexpr int kHaulStyle = 7, kFreeHaulStyle = 8, kRoomChainStyle = 9, kAlcovesStyle = 10, kCrossingsStyle = 11, kSpokesStyle = 12;
 
 bool better(const Candidate& a, const Candidate& b) {
     if (a.ok != b.ok) return a.ok;
@@ -302,6 +303,11 @@ bool makeShape(Rng& rng, int level, int attempt, int k, int limit, const Options
             if (carveCrossings(rng, k, floor, goals)) return true;
             continue;
         }
+        if (style == kSpokesStyle) {
+            recipe = kStyleNames[style];
+            if (carveSpokes(rng, k, floor, goals)) return true;
+            continue;
+        }
         if (style >= kHaulStyle) return false;  // not a carving: see playAttempt
         recipe = kStyleNames[style];
         int family = (attempt % 3 == 0) ? levelFamily(level) : rng.range(0, kFamilies - 1);
@@ -345,9 +351,12 @@ Candidate exactAttempt(int level, int attempt, int draw, int haul, const Options
     searchBack(geo, limit, haul ? opt.haulNodes : opt.nodes, back);
     const auto& nodes = back.table.nodes;
     int D = back.exactDepth;
-    if (opt.verbose)
-        std::fprintf(stderr, "level %d attempt %d: floor %d, %zu nodes, exact to %d%s\n", level, attempt, countCells(floor),
-                     nodes.size(), D, back.capped ? " (capped)" : "");
+    if (opt.verbose) {
+        int deepest = 0;
+        for (const Node& n : nodes) deepest = std::max<int>(deepest, n.g);
+        std::fprintf(stderr, "level %d attempt %d: floor %d, %zu nodes, exact to %d%s, deepest %d\n", level, attempt, countCells(floor),
+                     nodes.size(), D, back.capped ? " (capped)" : "", deepest);
+    }
     std::vector<uint32_t> idx;
     idx.reserve(nodes.size());
     for (uint32_t i = 1; i < nodes.size(); ++i)
