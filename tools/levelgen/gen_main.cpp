@@ -56,6 +56,7 @@ struct Options {
     std::vector<Player> players = {Player{}};  // the greedy filters' players (default: the nearest score alone)
     double floorAlike = 0;          // reachable floors differing in less than this share count as alike
     double ratioMax = 1.0;          // candidates whose shortest solution passes this share of the limit are refused
+    double ratioMin = 0.0;          // exact candidates whose optimum is under this share of it are refused
     bool refuseShort = false;       // and those under 0.35 of it, instead of taking them last
     bool screenPlays = false;       // every backward play of a layout faces the filter's players before the best few are judged
     bool shorten = false;           // backward-play candidates are judged by the shortest solution found
@@ -444,7 +445,8 @@ Candidate exactAttempt(int level, int attempt, int draw, int haul, const Options
         c.exact = true;
         c.recipe = recipe;
         c.belowFloor = double(c.solution.size()) < 0.35 * limit;
-        if ((opt.refuseShort && c.belowFloor) || double(c.solution.size()) > opt.ratioMax * limit) continue;
+        const double steps = double(c.solution.size());
+        if ((opt.refuseShort && c.belowFloor) || steps < opt.ratioMin * limit || steps > opt.ratioMax * limit) continue;
         c.m = measure(c.tiles, c.solution);
         int lb = crateMatchingBound(c.tiles);
         c.score = scoreOf(level, c.m, int(c.solution.size()), limit, lb);
@@ -917,6 +919,7 @@ int main(int argc, char** argv) {
         }
         else if (a == "--floor-alike") opt.floorAlike = std::atof(val().c_str()) / 100;
         else if (a == "--ratio-max") opt.ratioMax = std::atof(val().c_str());
+        else if (a == "--ratio-min") opt.ratioMin = std::atof(val().c_str());
         else if (a == "--refuse-short") opt.refuseShort = true;
         else if (a == "--screen-plays") opt.screenPlays = true;
         else if (a == "--shorten") opt.shorten = true;
