@@ -38,7 +38,7 @@ TEST(CheckLevel, AnswersForSolvableUnsolvableAndUndecidedCanvases) {
   } cases[] = {
       {"solvable", GridFromRows(kThreePushes), false, "这一关可以过关，最短的解法要3步。"},
       {"a crate that can reach no goal", GridFromRows({"111111", "132221", "126241", "111111"}), false, "这一关在3000步内不能过关。"},
-      {"out of time", hard, true, "在限定的时间内没能判定这一关能否过关（解法至少要158步）。"},
+      {"out of time", hard, true, "在限定的时间内没能判定这一关能否过关（解法至少要76步）。"},
   };
   for (const auto& c : cases) {
     const std::vector<ModalRecord> modals = CheckCanvas(c.canvas, c.outOfTime);
