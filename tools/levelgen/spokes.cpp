@@ -1,6 +1,7 @@
 #include "spokes.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace vekgen {
