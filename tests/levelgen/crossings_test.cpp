@@ -7,15 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/levelgen/every_goal_left.h"
+#include "tests/levelgen/carving_checks.h"
 
 namespace {
 
 using namespace vekgen;
-
-bool open(const Mask& m, int c) { return c >= 0 && c < N && m[size_t(c)]; }
-
-std::string at(int c) { return std::to_string(c % W) + "," + std::to_string(c / W); }
 
 // The crate counts of the exact levels the recipe is drawn for.
 constexpr int kCrateCounts[] = {5, 6, 7, 8};
@@ -44,20 +40,7 @@ TEST(Crossings, CorridorsAreOneCellWideAndHoldARing) {
             }
             EXPECT_LE(squares, 4) << "open squares beyond the corner bays";
             EXPECT_GE(pairs, cells) << "no ring";
-            // One piece.
-            int first = int(std::find(floor.begin(), floor.end(), true) - floor.begin());
-            Mask seen{};
-            std::vector<int> todo{first};
-            seen[size_t(first)] = true;
-            int reached = 0;
-            while (!todo.empty()) {
-                int c = todo.back();
-                todo.pop_back();
-                ++reached;
-                for (int d : kDirs)
-                    if (open(floor, c + d) && !seen[size_t(c + d)]) seen[size_t(c + d)] = true, todo.push_back(c + d);
-            }
-            EXPECT_EQ(reached, cells) << "the floor falls apart";
+            EXPECT_TRUE(onePiece(floor)) << "the floor falls apart";
         }
         EXPECT_GE(drawn, 150) << "the recipe should carve most of its draws";
     }

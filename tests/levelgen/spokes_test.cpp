@@ -7,34 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/levelgen/every_goal_left.h"
+#include "tests/levelgen/carving_checks.h"
 
 namespace {
 
 using namespace vekgen;
 
-bool open(const Mask& m, int c) { return c >= 0 && c < N && m[size_t(c)]; }
-
-std::string at(int c) { return std::to_string(c % W) + "," + std::to_string(c / W); }
-
 int neighbours(const Mask& m, int c) {
     int n = 0;
     for (int d : kDirs) n += open(m, c + d);
     return n;
-}
-
-// The cells of `m` joined to `from` by steps over `m`.
-Mask part(const Mask& m, int from) {
-    Mask seen{};
-    std::vector<int> todo{from};
-    seen[size_t(from)] = true;
-    while (!todo.empty()) {
-        int c = todo.back();
-        todo.pop_back();
-        for (int d : kDirs)
-            if (open(m, c + d) && !seen[size_t(c + d)]) seen[size_t(c + d)] = true, todo.push_back(c + d);
-    }
-    return seen;
 }
 
 // The crate counts of the exact levels the recipe is drawn for.
@@ -97,10 +79,7 @@ TEST(Spokes, AYardWithStraightSpokesAndLanesBetweenTheirTips) {
                 EXPECT_EQ(neighbours(d.floor, c), 2) << "a lane cell at " << at(c) << " is no path one cell wide";
                 for (int e : kDirs) EXPECT_FALSE(open(yard, c + e)) << "a lane touches the yard at " << at(c);
             }
-            int cells = 0;
-            for (int c = 0; c < N; ++c) cells += d.floor[size_t(c)];
-            const Mask whole = part(d.floor, d.spokes.front().cells.front());
-            EXPECT_EQ(std::count(whole.begin(), whole.end(), true), cells) << "the floor falls apart";
+            EXPECT_TRUE(onePiece(d.floor)) << "the floor falls apart";
         }
     }
 }

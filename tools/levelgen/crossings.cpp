@@ -70,20 +70,19 @@ bool carveCrossings(Rng& rng, int k, Mask& floor, Mask& goals, std::vector<Sidin
     const int rowsWanted = rng.chance(0.75) ? 3 : 2, colsWanted = rowsWanted == 3 ? rng.range(3, 4) : rng.range(2, 3);
     const std::vector<int> rows = placeLines(rng, rowsWanted, kY0, kY1, 2), cols = placeLines(rng, colsWanted, kX0, kX1, 2);
     if (rows.size() < 2 || cols.size() < 2) return false;
-    auto cell = [](int x, int y) { return y * W + x; };
     // The lattice between the outer crossings.
     for (int y : rows)
-        for (int x = cols.front(); x <= cols.back(); ++x) floor[size_t(cell(x, y))] = true;
+        for (int x = cols.front(); x <= cols.back(); ++x) floor[size_t(canvasAt(x, y))] = true;
     for (int x : cols)
-        for (int y = rows.front(); y <= rows.back(); ++y) floor[size_t(cell(x, y))] = true;
+        for (int y = rows.front(); y <= rows.back(); ++y) floor[size_t(canvasAt(x, y))] = true;
     // Up to half the stretches between neighbouring crossings are left out, so the lattice is not
     // a full grid; the floor stays in one piece and keeps a ring.
     struct Stretch { int from, step, length; };
     std::vector<Stretch> stretches;
     for (int y : rows)
-        for (size_t i = 0; i + 1 < cols.size(); ++i) stretches.push_back({cell(cols[i] + 1, y), 1, cols[i + 1] - cols[i] - 1});
+        for (size_t i = 0; i + 1 < cols.size(); ++i) stretches.push_back({canvasAt(cols[i] + 1, y), 1, cols[i + 1] - cols[i] - 1});
     for (int x : cols)
-        for (size_t i = 0; i + 1 < rows.size(); ++i) stretches.push_back({cell(x, rows[i] + 1), W, rows[i + 1] - rows[i] - 1});
+        for (size_t i = 0; i + 1 < rows.size(); ++i) stretches.push_back({canvasAt(x, rows[i] + 1), W, rows[i + 1] - rows[i] - 1});
     const int cuts = rng.range(0, int(stretches.size()) / 2);
     for (int i = 0; i < cuts; ++i) {
         const Stretch& s = stretches[size_t(rng.range(0, int(stretches.size()) - 1))];
@@ -104,12 +103,12 @@ bool carveCrossings(Rng& rng, int k, Mask& floor, Mask& goals, std::vector<Sidin
         sidings.push_back(s);
     };
     for (int y : rows) {
-        addSiding(cell(cols.front(), y), -1, cols.front() - kX0);
-        addSiding(cell(cols.back(), y), 1, kX1 - cols.back());
+        addSiding(canvasAt(cols.front(), y), -1, cols.front() - kX0);
+        addSiding(canvasAt(cols.back(), y), 1, kX1 - cols.back());
     }
     for (int x : cols) {
-        addSiding(cell(x, rows.front()), -W, rows.front() - kY0);
-        addSiding(cell(x, rows.back()), W, kY1 - rows.back());
+        addSiding(canvasAt(x, rows.front()), -W, rows.front() - kY0);
+        addSiding(canvasAt(x, rows.back()), W, kY1 - rows.back());
     }
     // Now and then an outer corner gets a bay of two cells on the outer side of one of its
     // corridors, making a 2 x 2 square where a crate can be turned one way round the corner.
@@ -119,7 +118,7 @@ bool carveCrossings(Rng& rng, int k, Mask& floor, Mask& goals, std::vector<Sidin
             const int x = cx ? cols.back() : cols.front(), y = cy ? rows.back() : rows.front();
             const int sx = cx ? 1 : -1, sy = cy ? 1 : -1;  // outwards
             const bool rowSide = rng.chance(0.5);
-            const int a = rowSide ? cell(x, y + sy) : cell(x + sx, y), b = rowSide ? cell(x - sx, y + sy) : cell(x + sx, y - sy);
+            const int a = rowSide ? canvasAt(x, y + sy) : canvasAt(x + sx, y), b = rowSide ? canvasAt(x - sx, y + sy) : canvasAt(x + sx, y - sy);
             if (!floor[size_t(x + y * W)] || !innerCell(a) || !innerCell(b) || floor[size_t(a)] || floor[size_t(b)]) continue;
             floor[size_t(a)] = floor[size_t(b)] = true;
         }

@@ -299,14 +299,9 @@ bool makeShape(Rng& rng, int level, int attempt, int k, int limit, const Options
         if (longLevel(level) && rng.chance(0.6)) style = Wings;  // rooms apart: long play, few positions
         if (opt.warehouse) style = Warehouse;
         if (!opt.styles.empty()) style = opt.styles[size_t(attempt) % opt.styles.size()];  // each attempt its own recipe
-        if (style == kCrossingsStyle) {
+        if (style == kCrossingsStyle || style == kSpokesStyle) {  // a plan of its own, not a box
             recipe = kStyleNames[style];
-            if (carveCrossings(rng, k, floor, goals)) return true;
-            continue;
-        }
-        if (style == kSpokesStyle) {
-            recipe = kStyleNames[style];
-            if (carveSpokes(rng, k, floor, goals)) return true;
+            if (style == kCrossingsStyle ? carveCrossings(rng, k, floor, goals) : carveSpokes(rng, k, floor, goals)) return true;
             continue;
         }
         if (style >= kHaulStyle) return false;  // not a carving: see playAttempt

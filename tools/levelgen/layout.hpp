@@ -16,6 +16,8 @@ namespace vekgen {
 constexpr int W = BOARD_COLUMNS;
 constexpr int H = BOARD_ROWS;
 constexpr int N = W * H;
+// The canvas cell at column x, row y.
+constexpr int canvasAt(int x, int y) { return y * W + x; }
 // Canvas steps in the order of the letters "udlr".
 constexpr int kDirs[4] = {-W, W, -1, 1};
 // The board cell of a canvas cell.

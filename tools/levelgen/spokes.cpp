@@ -8,8 +8,6 @@ namespace vekgen {
 
 namespace {
 
-constexpr int cell(int x, int y) { return y * W + x; }
-
 bool open(const Mask& m, int c) { return c >= 0 && c < N && m[size_t(c)]; }
 
 // A side of the yard.
@@ -27,8 +25,8 @@ std::vector<int> laneBetween(const Mask& floor, const Spoke& upDown, const Spoke
     const int a = upDown.cells.back(), b = leftRight.cells.back();
     const int ax = a % W, ay = a / W, bx = b % W, by = b / W;
     std::vector<int> path;
-    for (int x = ax; x != bx;) path.push_back(cell(x += bx > ax ? 1 : -1, ay));
-    for (int y = ay; y != by;) path.push_back(cell(bx, y += by > ay ? 1 : -1));
+    for (int x = ax; x != bx;) path.push_back(canvasAt(x += bx > ax ? 1 : -1, ay));
+    for (int y = ay; y != by;) path.push_back(canvasAt(bx, y += by > ay ? 1 : -1));
     path.pop_back();  // b itself
     if (path.empty()) return {};
     for (size_t i = 0; i < path.size(); ++i) {
@@ -49,14 +47,14 @@ bool carveSpokes(Rng& rng, int k, Mask& floor, Mask& goals, std::vector<Spoke>* 
     const int w = rng.range(3, 5), h = rng.range(3, std::min(5, 20 / w));
     const int x0 = rng.range(kX0 + 2, kX1 - 1 - w), y0 = rng.range(kY0 + 2, kY1 - 1 - h);
     for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) floor[size_t(cell(x, y))] = true;
+        for (int x = x0; x < x0 + w; ++x) floor[size_t(canvasAt(x, y))] = true;
     if (w >= 4 && h >= 4 && rng.chance(0.5))  // a pillar: the man walks round it
-        floor[size_t(cell(rng.range(x0 + 1, x0 + w - 2), rng.range(y0 + 1, y0 + h - 2)))] = false;
+        floor[size_t(canvasAt(rng.range(x0 + 1, x0 + w - 2), rng.range(y0 + 1, y0 + h - 2)))] = false;
     const Side sides[4] = {
-        {1, -W, cell(x0, y0), w, y0 - kY0},
-        {1, W, cell(x0, y0 + h - 1), w, kY1 - (y0 + h - 1)},
-        {W, -1, cell(x0, y0), h, x0 - kX0},
-        {W, 1, cell(x0 + w - 1, y0), h, kX1 - (x0 + w - 1)},
+        {1, -W, canvasAt(x0, y0), w, y0 - kY0},
+        {1, W, canvasAt(x0, y0 + h - 1), w, kY1 - (y0 + h - 1)},
+        {W, -1, canvasAt(x0, y0), h, x0 - kX0},
+        {W, 1, canvasAt(x0 + w - 1, y0), h, kX1 - (x0 + w - 1)},
     };
     // One or two spokes out of each side, two cells or more apart.
     std::vector<Spoke> spokes;
